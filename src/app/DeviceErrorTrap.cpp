@@ -1,0 +1,56 @@
+#include "app/DeviceErrorTrap.h"
+
+#include "app/Colours.h"
+
+namespace markat::app {
+namespace {
+
+using platform::IoCondition;
+
+struct DeviceErrorMessage {
+  IoCondition condition;
+  int column;
+  const char* text;
+};
+
+constexpr DeviceErrorMessage kMessages[] = {
+    {IoCondition::PrinterNotResponding, 5,
+     "Printer not responding! Please turn printer on, then press any key ..."},
+    {IoCondition::WriteProtected, 5, "Disk is write protected. Remove write protection, then press a key..."},
+    {IoCondition::NotReady, 10, "Disk not ready.  Close disk door, then press any key . . ."},
+    {IoCondition::DiskFull, 5, "Disk full. Make room on the disk, then press any key . . ."},
+};
+
+}  // namespace
+
+void DeviceErrorTrap::onFault(const platform::IoError& error) {
+  const platform::ColourPair colour = screen_.colour();
+  const int row = screen_.cursorRow(), col = screen_.cursorCol();
+  const bool cursor = screen_.cursorVisible();
+
+  screen_.bell();
+  screen_.resetScrollWindow();
+  const DeviceErrorMessage* message = nullptr;
+  for (const auto& m : kMessages)
+    if (m.condition == error.condition) message = &m;
+
+  screen_.setColour(Colour::Bright);
+  if (message) {
+    screen_.writeAt(24, message->column, message->text);
+  } else {
+    screen_.clearRows(24, 24);
+    // Nothing at the machine can mend this: say so, then end without saving.
+    std::string text = std::string(error.what()).substr(0, 58) + " - press a key to end.";
+    screen_.writeAt(24, 1, text.substr(0, 80));
+  }
+  keyboard_.nextKeyHoldingHotKeys();
+  screen_.setColour(Colour::Normal);
+  screen_.clearRows(24, 24);
+  if (!message) throw FatalDeviceError(error.what());
+
+  screen_.setColour(colour);
+  screen_.locate(row, col);
+  screen_.showCursor(cursor);
+}
+
+}  // namespace markat::app

@@ -1,0 +1,71 @@
+#pragma once
+// The program-wide hot keys and the keyboard that holds them back until a boundary.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/Console.h"
+#include "platform/Key.h"
+#include "platform/Screen.h"
+
+namespace markat::app {
+
+enum class HotAction { PreviousPage, NextPage, MainMenu, PrintByNumber };
+
+// Thrown at the boundary where a hot key acts; the main loop catches it. Not derived
+// from std::exception, so that no handler for ordinary errors swallows it.
+struct HotKeyInterrupt {
+  HotAction action;
+};
+
+// Thrown when Ctrl+C (the terminal's Ctrl+Break) is pressed: the program ends at once.
+struct BreakInterrupt {};
+
+// The keyboard flag byte of a key press, as the bindings compare it: 0x80 extended key,
+// 0x40 Caps Lock, 0x20 Num Lock, 0x08 Alt, 0x04 Ctrl, 0x01 Shift. Terminals report no
+// lock states, so the lock bits are never set.
+std::uint8_t shiftState(const platform::Key& key);
+
+// The action a key press is bound to, if any.
+std::optional<HotAction> hotKeyAction(const platform::Key& key);
+
+class Keyboard {
+ public:
+  Keyboard(platform::Console& console, platform::Screen& screen) : console_(console), screen_(screen) {}
+
+  // Waits for an ordinary key. Hot keys pressed meanwhile are held; once the key arrives
+  // the first one acts and the key is dropped.
+  platform::Key nextKey();
+  // One character as menus read it: a key without a character gives 0 now and its scan
+  // code at the next call.
+  std::uint8_t nextChar();
+  // A line typed at the cursor, hot keys held until Enter.
+  std::string readLine(int maxLength = 255);
+  // Waits only for a hot key, which acts at once.
+  [[noreturn]] void waitForHotKey();
+  // The device error trap's wait: hot keys are recorded but not acted on.
+  platform::Key nextKeyHoldingHotKeys();
+  // A boundary between two steps of the program: input that arrived meanwhile is taken
+  // in, and a pending hot key acts.
+  void checkpoint();
+
+  // Brings the console up to date with the screen.
+  void show() { console_.render(screen_); }
+  // Empties the keyboard: type-ahead, a pending scan code and keys waiting at the console.
+  void discardInput();
+
+  bool pending(HotAction action) const { return pending_[static_cast<int>(action)]; }
+
+ private:
+  platform::Key take();
+  void actOnPending();
+
+  platform::Console& console_;
+  platform::Screen& screen_;
+  std::array<bool, 4> pending_{};
+  std::optional<platform::Key> typeAhead_;
+  std::optional<std::uint8_t> pendingScan_;
+};
+
+}  // namespace markat::app

@@ -1,0 +1,103 @@
+#pragma once
+// The files of the data directory (the program's current directory). Every operation
+// either succeeds or throws IoError; none fails silently.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/IoError.h"
+
+namespace markat::platform {
+
+struct DirectoryEntry {
+  std::string name;
+  bool isDirectory = false;
+};
+
+class FileSystem {
+ public:
+  using Handle = int;
+  virtual ~FileSystem() = default;
+
+  // Opens a file for reading and writing, creating it empty if missing, never truncating.
+  virtual Handle open(const std::string& name) = 0;
+  // Errors on close are not reported: every write that matters has been synced before.
+  virtual void close(Handle handle) noexcept = 0;
+  virtual std::uint64_t size(Handle handle) = 0;
+  // Reads up to n bytes at offset; returns how many there were.
+  virtual std::size_t readAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t n) = 0;
+  virtual void writeAt(Handle handle, std::uint64_t offset, const char* data, std::size_t n) = 0;
+  // Makes the written data durable.
+  virtual void sync(Handle handle) = 0;
+
+  // Creates an empty file if missing; an existing file is left untouched.
+  virtual void touch(const std::string& name) = 0;
+  virtual bool exists(const std::string& name) = 0;
+  virtual std::string readFile(const std::string& name) = 0;
+  // Replaces the whole file so that a crash leaves either the old or the new contents:
+  // a temporary file, synced, renamed over the old one.
+  virtual void replaceFile(const std::string& name, std::string_view bytes) = 0;
+  virtual void remove(const std::string& name) = 0;
+  // Renames, replacing any file of the new name in one step.
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+  // Makes renames and creations in the directory durable.
+  virtual void syncDirectory() = 0;
+  // The entries whose names end in ".LST", in the order the directory lists them.
+  virtual std::vector<DirectoryEntry> listLists() = 0;
+};
+
+// The files of one directory on disk.
+class PosixFileSystem : public FileSystem {
+ public:
+  explicit PosixFileSystem(std::string directory);
+
+  Handle open(const std::string& name) override;
+  void close(Handle handle) noexcept override;
+  std::uint64_t size(Handle handle) override;
+  std::size_t readAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t n) override;
+  void writeAt(Handle handle, std::uint64_t offset, const char* data, std::size_t n) override;
+  void sync(Handle handle) override;
+  void touch(const std::string& name) override;
+  bool exists(const std::string& name) override;
+  std::string readFile(const std::string& name) override;
+  void replaceFile(const std::string& name, std::string_view bytes) override;
+  void remove(const std::string& name) override;
+  void rename(const std::string& from, const std::string& to) override;
+  void syncDirectory() override;
+  std::vector<DirectoryEntry> listLists() override;
+
+  const std::string& directory() const { return directory_; }
+
+ private:
+  std::string path(const std::string& name) const;
+  std::string directory_;
+};
+
+// Hands every fault of the inner file system to a FaultHandler and repeats the failed
+// operation when the handler returns, so callers see only operations that succeeded.
+class RetryingFileSystem : public FileSystem {
+ public:
+  RetryingFileSystem(FileSystem& inner, FaultHandler& handler) : inner_(inner), handler_(handler) {}
+
+  Handle open(const std::string& name) override;
+  void close(Handle handle) noexcept override { inner_.close(handle); }
+  std::uint64_t size(Handle handle) override;
+  std::size_t readAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t n) override;
+  void writeAt(Handle handle, std::uint64_t offset, const char* data, std::size_t n) override;
+  void sync(Handle handle) override;
+  void touch(const std::string& name) override;
+  bool exists(const std::string& name) override;
+  std::string readFile(const std::string& name) override;
+  void replaceFile(const std::string& name, std::string_view bytes) override;
+  void remove(const std::string& name) override;
+  void rename(const std::string& from, const std::string& to) override;
+  void syncDirectory() override;
+  std::vector<DirectoryEntry> listLists() override;
+
+ private:
+  FileSystem& inner_;
+  FaultHandler& handler_;
+};
+
+}  // namespace markat::platform

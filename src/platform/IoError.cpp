@@ -1,0 +1,31 @@
+#include "platform/IoError.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace markat::platform {
+
+IoCondition classifyFileErrno(int errnum) {
+  switch (errnum) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return IoCondition::WriteProtected;
+    case ENOMEDIUM:
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+      return IoCondition::NotReady;
+    case ENOSPC:
+    case EDQUOT:
+      return IoCondition::DiskFull;
+    default:
+      return IoCondition::Other;
+  }
+}
+
+IoError fileError(int errnum, const std::string& operation, const std::string& name) {
+  return IoError(classifyFileErrno(errnum), operation + " " + name + ": " + std::strerror(errnum));
+}
+
+}  // namespace markat::platform

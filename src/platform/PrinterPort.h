@@ -1,0 +1,31 @@
+#pragma once
+// A printer port: raw bytes out, nothing read back. One job from open to finish().
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/IoError.h"
+
+namespace markat::platform {
+
+class PrinterPort {
+ public:
+  // Destroying a port without finish() abandons the job: a spooled or captured job is not
+  // handed over; bytes already sent to a device stay sent.
+  virtual ~PrinterPort() = default;
+  // Sends bytes; throws IoError (PrinterNotResponding) when the printer does not take them.
+  virtual void write(std::string_view bytes) = 0;
+  // Flushes and hands the job over; throws IoError like write.
+  virtual void finish() = 0;
+};
+
+// Opens the port a printer-port setting ("LPT1:" to "LPT3:", any case) leads to.
+class PrinterPortFactory {
+ public:
+  virtual ~PrinterPortFactory() = default;
+  // Throws IoError: PrinterNotResponding when the printer cannot be reached, Other for a
+  // setting that names no port.
+  virtual std::unique_ptr<PrinterPort> open(const std::string& portSetting) = 0;
+};
+
+}  // namespace markat::platform

@@ -1,0 +1,25 @@
+#pragma once
+// The printer ports on this machine: each of LPT1: to LPT3: leads to a destination given
+// on the command line (a capture file "LPTn.PRN" in the data directory when none is).
+#include <array>
+#include <string>
+
+#include "platform/PrinterPort.h"
+
+namespace markat::platform {
+
+class SystemPrinterPorts : public PrinterPortFactory {
+ public:
+  // destinations[n - 1] is what LPTn: leads to; empty means the capture file "LPTn.PRN".
+  SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations);
+  std::unique_ptr<PrinterPort> open(const std::string& portSetting) override;
+
+ private:
+  std::string directory_;
+  std::array<std::string, 3> destinations_;
+};
+
+// 1 to 3 for "LPT1:" to "LPT3:" in any case, 0 for any other setting.
+int portNumber(const std::string& portSetting);
+
+}  // namespace markat::platform
