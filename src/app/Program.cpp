@@ -64,11 +64,18 @@ ProgramResult Program::run() {
     keyboard_.show();
     return {130, "Break: MARKAT ended without saving its settings."};
   } catch (const FatalDeviceError& error) {
-    state_.database.closeList();
-    std::string message = "MARKAT ended: ";
-    message += error.what();
-    return {1, message};
+    return endWithError(error.what());
+  } catch (const platform::IoError& error) {
+    // A fault outside the trap's reach, such as a list name no file can have.
+    return endWithError(error.what());
   }
+}
+
+ProgramResult Program::endWithError(const std::string& what) {
+  state_.database.closeList();
+  std::string message = "MARKAT ended: ";
+  message += what;
+  return {1, message};
 }
 
 void Program::startUp() {

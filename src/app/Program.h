@@ -39,6 +39,7 @@ class Program {
   void runMenuChoice(std::uint8_t key);
   void runHotAction(HotAction action);
   void exitSequence();
+  ProgramResult endWithError(const std::string& what);
 
   std::string commandTail_;
   platform::Screen screen_;

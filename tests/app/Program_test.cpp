@@ -118,6 +118,16 @@ TEST(Program, ReturnAddressChoicesAreTheFirstSixRecords) {
   EXPECT_EQ(list.slots[6].line(1), db::fitLine("SENDER 6"));
 }
 
+TEST(Program, ListNameLeadingOutOfTheDirectoryEndsTheRunUnsaved) {
+  test::Session session;
+  const std::string cfg = "../OUTSIDE.LST\r\nY\r\n";
+  session.dir.write("MARKAT.CFG", cfg);
+  ProgramResult result = session.run();
+  EXPECT_NE(result.exitStatus, 0);
+  EXPECT_NE(result.message.find("OUTSIDE.LST"), std::string::npos);
+  EXPECT_EQ(session.dir.read("MARKAT.CFG"), cfg);
+}
+
 TEST(Program, ScriptRunningOutIsATestFailureNotAHang) {
   test::Session session;
   EXPECT_THROW(session.run(), platform::ScriptExhausted);
