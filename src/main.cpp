@@ -1,5 +1,6 @@
 // markat: envelopes and address lists on an 80x25 terminal.
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -71,6 +72,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, int& exitStatus) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A printer or spooler connection that goes away must fail its write, not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   CommandLine commandLine;
   int exitStatus = 0;
   if (!parseCommandLine(argc, argv, commandLine, exitStatus)) return exitStatus;
@@ -84,10 +87,18 @@ int main(int argc, char** argv) {
   markat::platform::PosixFileSystem files(".");
   markat::platform::SystemPrinterPorts printers(".", commandLine.destinations);
   markat::app::ProgramResult result;
-  {
+  try {
     markat::platform::TerminalConsole console;
     markat::app::Program program(console, files, printers, commandLine.commandTail);
     result = program.run();
+    // SIGTERM, SIGHUP and SIGQUIT end the program through its Break path; say which it was.
+    int signal = console.terminationSignal();
+    if (result.exitStatus != 0 && signal != 0 && signal != SIGINT)
+      result = {128 + signal, std::string("MARKAT ended (") + strsignal(signal) + ") without saving its settings."};
+  } catch (const std::exception& error) {
+    // The console has been destroyed on the way here, so the terminal is usable for this.
+    std::fprintf(stderr, "markat: %s\n", error.what());
+    return 1;
   }
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
   return result.exitStatus;

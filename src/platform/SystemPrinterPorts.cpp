@@ -1,42 +1,22 @@
 #include "platform/SystemPrinterPorts.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
+#include "platform/CaptureFilePort.h"
+#include "platform/DevicePort.h"
+#include "platform/SocketPort.h"
+#include "platform/SpoolerPort.h"
 
 namespace markat::platform {
 namespace {
 
-// A capture file: the job is collected and appended whole when it is finished, so an
-// abandoned job leaves nothing behind.
-class CaptureFilePort : public PrinterPort {
- public:
-  explicit CaptureFilePort(std::string path) : path_(std::move(path)) {}
-  void write(std::string_view bytes) override { job_.append(bytes); }
-  void finish() override {
-    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) throw IoError(IoCondition::PrinterNotResponding, path_ + ": " + std::strerror(errno));
-    std::string_view rest = job_;
-    while (!rest.empty()) {
-      ssize_t done = ::write(fd, rest.data(), rest.size());
-      if (done < 0 && errno == EINTR) continue;
-      if (done < 0) {
-        int saved = errno;
-        ::close(fd);
-        throw IoError(IoCondition::PrinterNotResponding, path_ + ": " + std::strerror(saved));
-      }
-      rest.remove_prefix(static_cast<std::size_t>(done));
-    }
-    ::close(fd);
-    job_.clear();
-  }
-
- private:
-  std::string path_;
-  std::string job_;
-};
+// A device or a named pipe takes bytes as they come; a missing node under /dev is a
+// printer that is unplugged, never a capture file to create there.
+bool isDevicePath(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return path.starts_with("/dev/");
+  return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
+}
 
 }  // namespace
 
@@ -50,15 +30,31 @@ int portNumber(const std::string& portSetting) {
 }
 
 SystemPrinterPorts::SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations)
-    : directory_(std::move(directory)), destinations_(std::move(destinations)) {}
+    : directory_(std::move(directory)), destinations_(std::move(destinations)) {
+  if (directory_.empty()) directory_ = ".";
+}
 
 std::unique_ptr<PrinterPort> SystemPrinterPorts::open(const std::string& portSetting) {
+  // A hand-edited setting never becomes a path or a command.
   int n = portNumber(portSetting);
   if (n == 0) throw IoError(IoCondition::Other, "\"" + portSetting + "\" is not a printer port");
-  const std::string& destination = destinations_[n - 1];
+  const std::string& destination = destinations_[static_cast<std::size_t>(n - 1)];
   if (destination.empty())
     return std::make_unique<CaptureFilePort>(directory_ + "/LPT" + std::to_string(n) + ".PRN");
-  return std::make_unique<CaptureFilePort>(destination);
+  if (destination == "lp") return std::make_unique<SpoolerPort>("");
+  if (destination.starts_with("lp:")) {
+    std::string queue = destination.substr(3);
+    if (!isQueueName(queue)) throw IoError(IoCondition::Other, destination + " is not a print queue name");
+    return std::make_unique<SpoolerPort>(queue);
+  }
+  if (destination.starts_with("socket:")) {
+    auto address = parseSocketAddress(std::string_view(destination).substr(7));
+    if (!address) throw IoError(IoCondition::Other, destination + " is not a HOST or HOST:PORT");
+    return std::make_unique<SocketPort>(*address);
+  }
+  std::string path = destination.starts_with('/') ? destination : directory_ + "/" + destination;
+  if (isDevicePath(path)) return std::make_unique<DevicePort>(path);
+  return std::make_unique<CaptureFilePort>(path);
 }
 
 }  // namespace markat::platform

@@ -1,6 +1,10 @@
 #pragma once
 // The printer ports on this machine: each of LPT1: to LPT3: leads to a destination given
-// on the command line (a capture file "LPTn.PRN" in the data directory when none is).
+// on the command line (a capture file "LPTn.PRN" in the data directory when none is):
+//   lp | lp:QUEUE        the print spooler, as a raw job
+//   socket:HOST[:PORT]   a network printer's raw port (9100)
+//   a device or a named pipe, by its path; any other path: a capture file
+// Relative paths are taken from the data directory.
 #include <array>
 #include <string>
 

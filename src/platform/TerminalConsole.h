@@ -1,5 +1,6 @@
 #pragma once
 // The console on a real terminal, through ncursesw: renders the grid and decodes keys.
+#include <memory>
 #include <optional>
 
 #include "platform/Console.h"
@@ -9,6 +10,7 @@ namespace markat::platform {
 class TerminalConsole : public Console {
  public:
   // Takes over the terminal; the destructor (and every way out of the program) restores it.
+  // Throws std::runtime_error when standard input and output are not a usable terminal.
   TerminalConsole();
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
@@ -17,6 +19,14 @@ class TerminalConsole : public Console {
   void render(const Screen& screen) override;
   Key waitKey(const Screen& screen) override;
   std::optional<Key> pollKey() override;
+
+  // The signal (SIGTERM, SIGHUP, ...) that asked the program to end, or 0. Such a request
+  // reaches the program as a Break key.
+  int terminationSignal() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace markat::platform

@@ -1,8 +1,42 @@
 #include "print/PrintFromRecord.h"
 
+#include <string>
+
+#include "app/Colours.h"
+#include "app/ScreenPieces.h"
+#include "print/AttentionPrompt.h"
+#include "print/EnvelopeEngine.h"
+#include "print/EnvelopePreview.h"
+#include "print/LoadingInstructions.h"
+
 namespace markat::print {
 
-// PLACEHOLDER: replaced when the envelope engine is built.
-void printEnvelopeFromRecord(app::RunState&) {}
+void printEnvelopeFromRecord(app::RunState& state) {
+  platform::Screen& s = state.screen;
+  // Opened before anything is drawn, so a printer that is off is reported at once.
+  std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
+  std::string attentionText;
+
+  app::TitleBanner(state);
+  s.setColour(app::Colour::Normal);
+  s.clearRows(6, 25);
+  app::StatusLine(state);
+  app::put(s, 5, 22, app::Colour::Title, "THIS ENVELOPE IS ABOUT TO BE PRINTED");
+
+  drawEnvelopePreview(state);
+  AddressLines lines;
+  s.setColour(app::Colour::Envelope);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    lines[n] = state.currentRecord.line(static_cast<int>(n) + 1);
+    s.writeAt(12 + static_cast<int>(n), 40, lines[n]);
+  }
+
+  attentionText = promptAttentionLine(state, LoadingVariant::DatabasePrint);
+  if (!showLoadingInstructions(state, LoadingVariant::DatabasePrint)) {
+    stream->close();  // nothing was sent: no job is handed over
+    return;
+  }
+  printEnvelope(state, *stream, lines, attentionText, AddressSource::Record);
+}
 
 }  // namespace markat::print

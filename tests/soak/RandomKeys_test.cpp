@@ -231,7 +231,8 @@ TEST(RandomKeys, ProgramSurvivesAndLosesNothing) {
   EXPECT_EQ(files.problems, std::vector<std::string>{});
   EXPECT_FALSE(dir.exists(db::CompactionTempFile));
   for (const auto& [name, bytes] : files.mirror()) {
-    if (isListName(name)) EXPECT_EQ(dir.read(name), bytes) << name << " differs from what the program wrote";
+    if (!isListName(name)) continue;
+    EXPECT_EQ(dir.read(name), bytes) << name << " differs from what the program wrote";
   }
   const app::Settings& held = program.state().settings;
   EXPECT_EQ(app::settingsFileBytes(app::parseSettings(dir.read("MARKAT.CFG"))), app::settingsFileBytes(held));

@@ -1,0 +1,36 @@
+#pragma once
+// The system print spooler (CUPS) as a printer: each finished job goes to `lp` as a raw
+// job, started with an argument vector, never through a shell.
+#include <string>
+#include <string_view>
+
+#include "platform/PrinterPort.h"
+
+namespace markat::platform {
+
+// How long lp may take to accept a job before the spooler counts as not responding.
+constexpr int SpoolerTimeoutMs = 60000;
+
+// Letters, digits, '_', '-' and '.', at most 127 of them, not beginning with '-': a
+// name that can be neither an option of lp nor anything a shell would read.
+bool isQueueName(std::string_view name);
+
+class SpoolerPort : public PrinterPort {
+ public:
+  // An empty queue is the spooler's default destination. Throws IoError (Other) for a
+  // queue that is not a queue name.
+  explicit SpoolerPort(std::string queue, int timeoutMs = SpoolerTimeoutMs);
+  // The job is collected here; an abandoned job is never handed over.
+  void write(std::string_view bytes) override { job_.append(bytes); }
+  // Runs `lp -o raw [-d QUEUE]` with the job on its standard input. lp failing to start,
+  // failing or exiting non-zero is a printer not responding; the job is kept for the
+  // repeat.
+  void finish() override;
+
+ private:
+  std::string queue_;
+  int timeoutMs_;
+  std::string job_;
+};
+
+}  // namespace markat::platform

@@ -1,0 +1,33 @@
+#pragma once
+// The POSTNET bars of a ZIP code: a tall frame bar, five bars per digit (check digit
+// included), a tall frame bar.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace markat::postnet {
+
+enum class Bar { Short, Tall };
+
+using BarSequence = std::vector<Bar>;
+
+// The five bars of each digit, leftmost first, T tall and S short; every digit has
+// exactly two tall bars.
+inline constexpr std::array<std::string_view, 10> DigitBarTable = {
+    "TTSSS",  // 0
+    "SSSTT",  // 1
+    "SSTST",  // 2
+    "SSTTS",  // 3
+    "STSST",  // 4
+    "STSTS",  // 5
+    "STTSS",  // 6
+    "TSSST",  // 7
+    "TSSTS",  // 8
+    "TSTSS",  // 9
+};
+
+// Appends the check digit to the 5 or 9 ZIP digits and returns their bars: 32 or 52.
+BarSequence encodeZipDigits(std::string& zipDigits);
+
+}  // namespace markat::postnet

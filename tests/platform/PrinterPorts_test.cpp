@@ -1,0 +1,405 @@
+#include "platform/SystemPrinterPorts.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/DevicePort.h"
+#include "platform/SocketPort.h"
+#include "platform/SpoolerPort.h"
+#include "support/CaseLabel.h"
+#include "support/PrinterPeers.h"
+#include "support/TempDir.h"
+
+namespace markat::platform {
+namespace {
+
+using test::TempDir;
+
+// A broken pipe must come back as EPIPE, as it does in the program.
+class PrinterPorts : public ::testing::Test {
+ protected:
+  void SetUp() override { previousSigpipe_ = ::signal(SIGPIPE, SIG_IGN); }
+  void TearDown() override { ::signal(SIGPIPE, previousSigpipe_); }
+
+  SystemPrinterPorts portsLeadingTo(const std::string& lpt1) { return SystemPrinterPorts(dir.path(), {lpt1, "", ""}); }
+
+  TempDir dir;
+
+ private:
+  sighandler_t previousSigpipe_ = SIG_DFL;
+};
+
+IoCondition conditionOf(const std::function<void()>& op) {
+  try {
+    op();
+  } catch (const IoError& error) {
+    return error.condition;
+  }
+  ADD_FAILURE() << "no IoError was thrown";
+  return IoCondition::Other;
+}
+
+void printJob(PrinterPortFactory& ports, const std::string& setting, const std::string& bytes) {
+  auto port = ports.open(setting);
+  port->write(bytes.substr(0, bytes.size() / 2));
+  port->write(bytes.substr(bytes.size() / 2));
+  port->finish();
+}
+
+// --- capture files ---------------------------------------------------------------------
+
+struct CaptureCase {
+  const char* destination;  // of LPT2:
+  const char* setting;
+  const char* file;         // in the data directory
+};
+void PrintTo(const CaptureCase& c, std::ostream* out) { *out << test::caseLabel({c.setting, c.destination}); }
+
+class CaptureFiles : public PrinterPorts, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(CaptureFiles, EachFinishedJobIsAppendedWholeAndAnAbandonedOneLeavesNothing) {
+  const CaptureCase& c = GetParam();
+  SystemPrinterPorts ports(dir.path(), {"", c.destination, ""});
+  printJob(ports, c.setting, "\x1b" "E first\r\n");
+  {
+    auto abandoned = ports.open(c.setting);
+    abandoned->write("half a job");
+  }
+  printJob(ports, c.setting, "second\x0c");
+  EXPECT_EQ(dir.read(c.file), "\x1b" "E first\r\nsecond\x0c");
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterPorts, CaptureFiles,
+                         ::testing::Values(CaptureCase{"", "LPT2:", "LPT2.PRN"},
+                                           CaptureCase{"", "lpt2:", "LPT2.PRN"},
+                                           CaptureCase{"", "LPT1:", "LPT1.PRN"},
+                                           CaptureCase{"", "LPT3:", "LPT3.PRN"},
+                                           CaptureCase{"envelopes.out", "LPT2:", "envelopes.out"}));
+
+TEST_F(PrinterPorts, AnAbsoluteCapturePathIsUsedAsItIs) {
+  TempDir other;
+  SystemPrinterPorts ports(dir.path(), {other.file("job.pcl"), "", ""});
+  printJob(ports, "LPT1:", "bytes");
+  EXPECT_EQ(other.read("job.pcl"), "bytes");
+  EXPECT_FALSE(dir.exists("job.pcl"));
+}
+
+TEST_F(PrinterPorts, AFailedAppendIsCutBackSoTheRepeatLeavesOneWholeJob) {
+  dir.write("LPT1.PRN", "old job;");
+  auto ports = portsLeadingTo("");
+  auto port = ports.open("LPT1:");
+  port->write(std::string(100, 'x'));
+
+  // A file size limit makes the append fail part-way, as a full disk would.
+  sighandler_t previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = 50;
+  ::setrlimit(RLIMIT_FSIZE, &limited);
+  EXPECT_THROW(port->finish(), IoError);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(dir.read("LPT1.PRN"), "old job;");
+
+  port->finish();
+  EXPECT_EQ(dir.read("LPT1.PRN"), "old job;" + std::string(100, 'x'));
+}
+
+TEST_F(PrinterPorts, ACaptureFileThatIsADirectoryIsAPersistentFault) {
+  ::mkdir(dir.file("a directory").c_str(), 0700);
+  auto ports = portsLeadingTo("a directory");
+  auto port = ports.open("LPT1:");
+  port->write("x");
+  EXPECT_EQ(conditionOf([&] { port->finish(); }), IoCondition::Other);
+}
+
+// --- settings and destinations that are refused ------------------------------------------
+
+struct RefusedCase {
+  const char* setting;
+  const char* destination;  // of LPT1:
+};
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << test::caseLabel({c.setting, c.destination}); }
+
+class RefusedPorts : public PrinterPorts, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedPorts, NeverBecomeAPathOrACommand) {
+  const RefusedCase& c = GetParam();
+  auto ports = portsLeadingTo(c.destination);
+  EXPECT_EQ(conditionOf([&] { ports.open(c.setting); }), IoCondition::Other);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.setting << " " << c.destination;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrinterPorts, RefusedPorts,
+    ::testing::Values(RefusedCase{"LPT4:", ""}, RefusedCase{"PRN", ""}, RefusedCase{"", ""},
+                      RefusedCase{"LPT1", ""}, RefusedCase{"../LPT1:", ""}, RefusedCase{"LPT1:", "lp:x;rm"},
+                      RefusedCase{"LPT1:", "lp:-d"}, RefusedCase{"LPT1:", "lp:"},
+                      RefusedCase{"LPT1:", "lp:two words"}, RefusedCase{"LPT1:", "lp:$(reboot)"},
+                      RefusedCase{"LPT1:", "lp:a/b"}, RefusedCase{"LPT1:", "socket:"},
+                      RefusedCase{"LPT1:", "socket::9100"}, RefusedCase{"LPT1:", "socket:host:0"},
+                      RefusedCase{"LPT1:", "socket:host:65536"}, RefusedCase{"LPT1:", "socket:host:lp"},
+                      RefusedCase{"LPT1:", "socket:[::1"}));
+
+struct QueueNameCase {
+  const char* name;
+  bool accepted;
+};
+void PrintTo(const QueueNameCase& c, std::ostream* out) { *out << test::caseLabel({c.name, c.accepted ? "accepted" : "refused"}); }
+
+class QueueNames : public ::testing::TestWithParam<QueueNameCase> {};
+
+TEST_P(QueueNames, HoldOnlyWhatAQueueNameMayHold) {
+  EXPECT_EQ(isQueueName(GetParam().name), GetParam().accepted) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterPorts, QueueNames,
+                         ::testing::Values(QueueNameCase{"DeskJet_500", true}, QueueNameCase{"office-2.north", true},
+                                           QueueNameCase{"x-", true}, QueueNameCase{"-d", false},
+                                           QueueNameCase{"-", false}, QueueNameCase{"", false},
+                                           QueueNameCase{"x;rm -rf", false}, QueueNameCase{"a b", false},
+                                           QueueNameCase{"a|b|c", false}, QueueNameCase{"q\n", false},
+                                           QueueNameCase{"caf\xc3\xa9", false}, QueueNameCase{"`id`", false}));
+
+TEST(PrinterPortsQueueNames, AreAtMost127Characters) {
+  EXPECT_TRUE(isQueueName(std::string(127, 'q')));
+  EXPECT_FALSE(isQueueName(std::string(128, 'q')));
+}
+
+struct AddressCase {
+  const char* text;
+  const char* host;
+  const char* port;
+};
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << test::caseLabel({c.text}); }
+
+class SocketAddresses : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(SocketAddresses, AreHostAndPortWith9100ByDefault) {
+  auto address = parseSocketAddress(GetParam().text);
+  ASSERT_TRUE(address.has_value()) << GetParam().text;
+  EXPECT_EQ(*address, (SocketAddress{GetParam().host, GetParam().port}));
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterPorts, SocketAddresses,
+                         ::testing::Values(AddressCase{"printer", "printer", "9100"},
+                                           AddressCase{"10.0.0.7:9101", "10.0.0.7", "9101"},
+                                           AddressCase{"[::1]:631", "::1", "631"},
+                                           AddressCase{"[fe80::2]", "fe80::2", "9100"},
+                                           AddressCase{"fe80::2", "fe80::2", "9100"},
+                                           AddressCase{"host:65535", "host", "65535"}));
+
+// --- named pipes and devices --------------------------------------------------------------
+
+TEST_F(PrinterPorts, APipeWithoutAReaderIsAPrinterNotResponding) {
+  test::FifoPrinter printer(dir.file("printer"));
+  auto ports = portsLeadingTo("printer");
+  EXPECT_EQ(conditionOf([&] { ports.open("LPT1:"); }), IoCondition::PrinterNotResponding);
+}
+
+TEST_F(PrinterPorts, APipeWithAReaderGetsTheBytesAsTheyAreWritten) {
+  test::FifoPrinter printer(dir.file("printer"));
+  printer.attach();
+  auto ports = portsLeadingTo(printer.path());
+  auto port = ports.open("LPT1:");
+  port->write("\x1b" "E");
+  EXPECT_EQ(printer.take(), "\x1b" "E");
+  port->write("\x0c");
+  port->finish();
+  EXPECT_EQ(printer.take(), "\x0c");
+}
+
+TEST_F(PrinterPorts, APipeWhoseReaderLeftIsReopenedWhenTheReaderComesBack) {
+  test::FifoPrinter printer(dir.file("printer"));
+  printer.attach();
+  auto ports = portsLeadingTo("printer");
+  auto port = ports.open("LPT1:");
+  port->write("one");
+  EXPECT_EQ(printer.take(), "one");
+
+  printer.detach();
+  EXPECT_EQ(conditionOf([&] { port->write("two"); }), IoCondition::PrinterNotResponding);
+  EXPECT_EQ(conditionOf([&] { port->write("two"); }), IoCondition::PrinterNotResponding);
+  printer.attach();
+  port->write("two");
+  port->finish();
+  EXPECT_EQ(printer.take(), "two");
+}
+
+TEST_F(PrinterPorts, ADeviceThatTakesNothingMoreIsNotRespondingAfterTheStallTimeout) {
+  test::FifoPrinter printer(dir.file("printer"));
+  printer.attach();
+  DevicePort port(printer.path(), 100);
+  // Nobody reads: the pipe's buffer fills and the device stalls.
+  EXPECT_EQ(conditionOf([&] { port.write(std::string(1 << 20, 'x')); }), IoCondition::PrinterNotResponding);
+}
+
+TEST_F(PrinterPorts, AMissingDeviceNodeIsAnUnpluggedPrinterNotAFileToCreate) {
+  auto ports = portsLeadingTo("/dev/markat-no-such-printer");
+  EXPECT_EQ(conditionOf([&] { ports.open("LPT1:"); }), IoCondition::PrinterNotResponding);
+  EXPECT_FALSE(std::ifstream("/dev/markat-no-such-printer").good());
+}
+
+// --- network printers ---------------------------------------------------------------------
+
+TEST_F(PrinterPorts, ASocketPrinterGetsEveryByteOfTheJobOnOneConnection) {
+  test::TcpPrinter printer;
+  auto ports = portsLeadingTo("socket:127.0.0.1:" + std::to_string(printer.port()));
+  const std::string job = std::string("\x1b" "E") + std::string(200000, 'a') + "\x0c";
+  printJob(ports, "LPT1:", job);
+  auto jobs = printer.waitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0], job);
+}
+
+TEST_F(PrinterPorts, ARefusedConnectionIsAPrinterNotResponding) {
+  auto ports = portsLeadingTo("socket:127.0.0.1:" + std::to_string(test::closedTcpPort()));
+  EXPECT_EQ(conditionOf([&] { ports.open("LPT1:"); }), IoCondition::PrinterNotResponding);
+}
+
+TEST_F(PrinterPorts, AConnectionThePrinterClosedBeforeTheJobIsReplacedWithoutLosingABit) {
+  test::TcpPrinter printer(1);  // closes the first connection at once, as an idle timeout would
+  SocketPort port(SocketAddress{"127.0.0.1", std::to_string(printer.port())});
+  ASSERT_EQ(printer.waitForJobs(1).size(), 1u);
+  port.write("\x1b" "E job");
+  port.finish();
+  auto jobs = printer.waitForJobs(2);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[1], "\x1b" "E job");
+}
+
+TEST_F(PrinterPorts, AConnectionBrokenMidJobIsNotRespondingAndTheRepeatConnectsAgain) {
+  test::TcpPrinter printer(1, 1);  // the first connection ends once the job has begun
+  SocketPort port(SocketAddress{"127.0.0.1", std::to_string(printer.port())});
+  port.write("first");
+  ASSERT_EQ(printer.waitForJobs(1).size(), 1u);
+  // Bytes may still be taken by the system before the hang-up is noticed.
+  bool failed = false;
+  for (int i = 0; i < 100 && !failed; ++i) {
+    try {
+      port.write(std::string(65536, 'x'));
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.condition, IoCondition::PrinterNotResponding);
+      failed = true;
+    }
+  }
+  ASSERT_TRUE(failed);
+  port.write("again");
+  port.finish();
+  auto jobs = printer.waitForJobs(2);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[1], "again");
+}
+
+// --- the spooler, with a stand-in lp first on PATH -------------------------------------------
+
+class StandInLp : public PrinterPorts {
+ protected:
+  void SetUp() override {
+    PrinterPorts::SetUp();
+    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.path() + ":" + savedPath_).c_str(), 1);
+    installLp(0);
+  }
+  void TearDown() override {
+    ::setenv("PATH", savedPath_.c_str(), 1);
+    PrinterPorts::TearDown();
+  }
+
+  // An lp that records its arguments and standard input, then exits with exitStatus.
+  void installLp(int exitStatus, const std::string& complaint = "") {
+    bin.write("lp", "#!/bin/sh\n"
+                    "printf '%s\\n' \"$@\" > '" + dir.file("argv") + "'\n"
+                    "cat > '" + dir.file("stdin") + "'\n" +
+                    (complaint.empty() ? "" : "echo '" + complaint + "' >&2\n") +
+                    "exit " + std::to_string(exitStatus) + "\n");
+    ::chmod(bin.file("lp").c_str(), 0755);
+  }
+
+  TempDir bin;
+
+ private:
+  std::string savedPath_;
+};
+
+struct LpCase {
+  const char* destination;
+  const char* argv;  // one argument a line
+};
+void PrintTo(const LpCase& c, std::ostream* out) { *out << test::caseLabel({c.destination}); }
+
+class SpoolerQueues : public StandInLp, public ::testing::WithParamInterface<LpCase> {};
+
+TEST_P(SpoolerQueues, HandTheFinishedJobToLpAsARawJob) {
+  auto ports = portsLeadingTo(GetParam().destination);
+  const std::string job = std::string("\x1b" "E*b 46W\x0c\x00\xff", 12) + "end";
+  printJob(ports, "LPT1:", job);
+  EXPECT_EQ(dir.read("argv"), GetParam().argv);
+  EXPECT_EQ(dir.read("stdin"), job);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterPorts, SpoolerQueues,
+                         ::testing::Values(LpCase{"lp", "-o\nraw\n"},
+                                           LpCase{"lp:DeskJet_500", "-o\nraw\n-d\nDeskJet_500\n"},
+                                           LpCase{"lp:x-.y", "-o\nraw\n-d\nx-.y\n"}));
+
+TEST_F(StandInLp, AnAbandonedJobIsNeverHandedOver) {
+  auto ports = portsLeadingTo("lp");
+  {
+    auto port = ports.open("LPT1:");
+    port->write("half");
+  }
+  EXPECT_FALSE(dir.exists("argv"));
+}
+
+TEST_F(StandInLp, LpFailingIsNotRespondingAndTheRepeatHandsOverTheWholeJob) {
+  installLp(1, "lp: The printer or class does not exist.");
+  auto ports = portsLeadingTo("lp:gone");
+  auto port = ports.open("LPT1:");
+  port->write("whole ");
+  port->write("job");
+  try {
+    port->finish();
+    ADD_FAILURE() << "lp failing was taken for success";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.condition, IoCondition::PrinterNotResponding);
+    EXPECT_NE(std::string(error.what()).find("The printer or class does not exist."), std::string::npos);
+  }
+  installLp(0);
+  port->finish();
+  EXPECT_EQ(dir.read("stdin"), "whole job");
+}
+
+TEST_F(StandInLp, LpThatStopsReadingEarlyIsNotRespondingAndNoSignalEndsTheProgram) {
+  bin.write("lp", "#!/bin/sh\nexit 1\n");
+  auto ports = portsLeadingTo("lp");
+  auto port = ports.open("LPT1:");
+  port->write(std::string(4 << 20, 'x'));
+  EXPECT_EQ(conditionOf([&] { port->finish(); }), IoCondition::PrinterNotResponding);
+}
+
+TEST_F(StandInLp, NoLpToStartIsNotResponding) {
+  ::unlink(bin.file("lp").c_str());
+  ::setenv("PATH", bin.path().c_str(), 1);
+  auto ports = portsLeadingTo("lp");
+  auto port = ports.open("LPT1:");
+  port->write("job");
+  EXPECT_EQ(conditionOf([&] { port->finish(); }), IoCondition::PrinterNotResponding);
+}
+
+TEST_F(StandInLp, LpThatNeverFinishesIsNotRespondingAfterTheTimeout) {
+  bin.write("lp", "#!/bin/sh\ncat > /dev/null\nexec sleep 60\n");
+  SpoolerPort port("", 300);
+  port.write("job");
+  EXPECT_EQ(conditionOf([&] { port.finish(); }), IoCondition::PrinterNotResponding);
+}
+
+}  // namespace
+}  // namespace markat::platform
