@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/Program.h"
@@ -78,9 +79,9 @@ int main(int argc, char** argv) {
   int exitStatus = 0;
   if (!parseCommandLine(argc, argv, commandLine, exitStatus)) return exitStatus;
 
-  markat::platform::DirectoryLock lock(".");
+  markat::platform::DirectoryLock lock(std::filesystem::current_path().string());
   if (!lock.acquired()) {
-    std::fprintf(stderr, "markat: %s.\n", lock.problem().c_str());
+    std::fprintf(stderr, "markat: %s\n", lock.problem().c_str());
     return 1;
   }
 

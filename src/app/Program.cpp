@@ -144,10 +144,13 @@ void Program::runHotAction(HotAction action) {
       screen_.setColour(Colour::Normal);
       screen_.clearAll();
       break;
+    // The browse display never returns: it waits until the next hot key unwinds it.
     case HotAction::PreviousPage:
       db::showPreviousPage(state_);
+      break;
     case HotAction::NextPage:
       db::showNextPage(state_);
+      break;
     case HotAction::PrintByNumber:
       db::printRecordByNumber(state_);
       break;

@@ -75,13 +75,17 @@ void StatusLine(RunState& state) {
   platform::Screen& s = state.screen;
   const Settings& set = state.settings;
   s.writeAt(25, 1, Colour::RedBar, std::string(80, '\xDB'));
-  s.writeAt(25, 2, Colour::BannerText, set.databaseName);
+  // The separator at column 14 cuts a longer name.
+  s.writeAt(25, 2, Colour::BannerText, set.databaseName.substr(0, 12));
   const std::string separator = toCp437(" ║ ");
   const std::string bar = toCp437("║");
-  s.locate(25, 14);
+  int col = 14;
   auto piece = [&](platform::ColourPair colour, const std::string& text) {
-    s.setColour(colour);
-    s.write(text);
+    // Row 25 has no row below it: what does not fit by column 80 is left out rather than
+    // wrapped over the start of the line.
+    if (col > platform::ScreenCols) return;
+    s.writeAt(25, col, colour, text.substr(0, static_cast<std::size_t>(platform::ScreenCols - col + 1)));
+    col += static_cast<int>(text.size());
   };
   piece(Colour::Separator, separator);
   piece(Colour::BannerText, set.printerPort);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Colours.h"
+#include "app/HotKeys.h"
 #include "app/MenuKey.h"
 #include "app/ScreenPieces.h"
 #include "app/Settings.h"
@@ -48,6 +49,19 @@ void drawScreen(app::RunState& state) {
   app::putMenuItem(s, 16, 30, Colour::Normal, Colour::Bright, {"Change ", "L", "eft Margin"});
   app::putMenuItem(s, 17, 30, Colour::Normal, Colour::Bright, {"Change ", "T", "op Margin"});
   app::putMenuItem(s, 18, 30, Colour::Normal, Colour::Bright, {"E", "X", "it to previous menu"});
+}
+
+// A refused text is held in the settings only while the user types again: a hot key
+// that abandons the screen meanwhile puts back the text the margin had.
+template <typename Edit>
+void editKeepingAcceptedValue(std::string& margin, bool (*accepted)(double), Edit edit) {
+  const std::string before = margin;
+  try {
+    edit();
+  } catch (const app::HotKeyInterrupt&) {
+    if (!accepted(app::marginValue(margin))) margin = before;
+    throw;
+  }
 }
 
 void editLeftMargin(app::RunState& state) {
@@ -97,8 +111,9 @@ void MarginScreen(app::RunState& state) {
   for (;;) {
     s.setColour(Colour::Bright);
     std::uint8_t key = app::MenuKey(state.keyboard);
-    if (key == 'L') editLeftMargin(state);
-    if (key == 'T') editTopMargin(state);
+    app::Settings& settings = state.settings;
+    if (key == 'L') editKeepingAcceptedValue(settings.leftMargin, isLeftMarginAccepted, [&] { editLeftMargin(state); });
+    if (key == 'T') editKeepingAcceptedValue(settings.topMargin, isTopMarginAccepted, [&] { editTopMargin(state); });
     app::StatusLine(state);
     if (key == 'X') break;
   }

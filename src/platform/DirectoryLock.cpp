@@ -18,7 +18,7 @@ DirectoryLock::DirectoryLock(const std::string& directory) {
   if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
     acquired_ = true;
   } else if (errno == EWOULDBLOCK) {
-    problem_ = "the directory " + directory + " is in use by another copy of MARKAT";
+    problem_ = "this directory is in use by another copy of MARKAT: " + directory;
   } else {
     problem_ = "cannot lock the directory " + directory + ": " + std::strerror(errno);
   }

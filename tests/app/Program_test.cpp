@@ -96,6 +96,36 @@ TEST(Program, EscThenALetterRedrawsWithoutActing) {
   EXPECT_TRUE(session.printers.portsOpened.empty());
 }
 
+// Lower-case letters act like upper-case ones; a key without a character reaches the menu
+// as code 0 (nothing) and then its scan code, so Down acts as P and Delete as S.
+TEST(Program, MenuKeysOpenTheirScreensWhateverTheyArriveAs) {
+  struct Case {
+    const char* name;
+    platform::Key key;
+    int row, col;
+    const char* title;
+  } cases[] = {
+      {"a", platform::Key::character('a'), 8, 33, "ENTER NEW RECORDS"},
+      {"e", platform::Key::character('e'), 8, 32, "SEARCH DATABASE"},
+      {"d", platform::Key::character('d'), 8, 33, "SELECT DATABASE"},
+      {"Down", platform::Key::extended(platform::Scan::Down), 8, 32, "SEARCH DATABASE"},
+      {"Delete", platform::Key::extended(platform::Scan::Del), 1, 1, "Record 1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Session session;
+    session.keys.key(c.key).check([&](const Screen& s) {
+      EXPECT_EQ(s.text(c.row, c.col, c.col + static_cast<int>(std::string(c.title).size()) - 1), c.title);
+    });
+    // Esc is held while a field waits, so Enter ends the wait; on the main menu it is ignored.
+    session.keys.key(platform::Key::character(27)).key('\r').check([](const Screen& s) {
+      EXPECT_TRUE(showsMainMenu(s));
+    });
+    session.keys.key('X');
+    EXPECT_EQ(session.run().exitStatus, 0);
+  }
+}
+
 TEST(Program, CommandTailSetsThePc8SymbolSetOnlyForTheWordAlone) {
   struct Case {
     const char* tail;

@@ -86,5 +86,18 @@ TEST_F(StatusLineTest, LongerNameIsCutByTheSeparator) {
   expectSpans({{2, 13, "ABCDEFGHIJKL", 15, 4}, {14, 16, " ║ ", 0, 4}, {17, 21, "LPT1:", 15, 4}});
 }
 
+// Values from a hand-edited settings file can make the line longer than the row.
+TEST_F(StatusLineTest, TextBeyondColumn80IsLeftOutNotWrappedOverTheName) {
+  program.state().settings.leftMargin = "123";
+  program.state().settings.topMargin = "456";
+  draw();
+  expectSpans({
+      {1, 1, "", 4, 0},
+      {2, 12, "ADDRESS.LST", 15, 4},
+      {59, 64, "%123.0", 15, 4},
+      {77, 80, "%456", 15, 4},
+  });
+}
+
 }  // namespace
 }  // namespace markat::app

@@ -180,5 +180,40 @@ TEST(MarginScreenSession, MarginsReachTheSettingsFileAtExit) {
   EXPECT_EQ(settingsLine(session.dir, 7), "1.5");
 }
 
+// A hot key that abandons the screen while a refused value is being typed again must
+// not leave that value in the settings; a value within the limits stays.
+struct AbandonCase {
+  const char* name;
+  char key;               // L or T
+  const char* typed;      // the value before Esc
+  bool waitsForKey;       // the top-margin warning's key wait, where Esc is pressed
+  int settingsLine;       // 6 left, 7 top
+  const char* kept;
+};
+
+class MarginAbandoned : public ::testing::TestWithParam<AbandonCase> {};
+
+TEST_P(MarginAbandoned, KeepsOnlyAValueWithinTheLimits) {
+  const AbandonCase& c = GetParam();
+  const platform::Key esc = platform::Key::character(27);
+  test::Session session;
+  session.keys.key('C').key('M').key(c.key).line(c.typed);
+  if (c.waitsForKey)
+    session.keys.key(esc).key(' ');
+  else
+    session.keys.key(esc).line("");  // Esc while the value is typed again
+  session.keys.check([](const Screen& s) { EXPECT_EQ(text(s, 21, 3, 3), "A"); });  // the main menu
+  session.keys.key('X');
+  ASSERT_EQ(session.run().exitStatus, 0);
+  EXPECT_EQ(settingsLine(session.dir, c.settingsLine), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarginAbandoned,
+    ::testing::Values(AbandonCase{"left_refused", 'L', "0.4", false, 6, "4.0"},
+                      AbandonCase{"top_refused", 'T', "6", true, 7, "2.2"},
+                      AbandonCase{"top_warned_but_within_limits", 'T', "3", true, 7, "3"}),
+    [](const ::testing::TestParamInfo<AbandonCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace markat::config

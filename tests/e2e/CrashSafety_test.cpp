@@ -38,7 +38,7 @@ class CrashSafety : public ::testing::Test {
   }
 
   TmuxPane startMarkat(TmuxServer& server, const TempDir& dir) {
-    TmuxPane pane = server.start(dir.path(), "exec " + shellQuote(MARKAT_BINARY));
+    TmuxPane pane = server.start(dir.path(), shellQuote(MARKAT_BINARY));
     EXPECT_TRUE(pane.waitForText(kBanner)) << pane.dump();
     return pane;
   }
@@ -90,7 +90,7 @@ TEST_F(CrashSafety, KilledWhileSwitchingLists) {
     ASSERT_TRUE(pane.waitForText("Type your choice here:")) << pane.dump();
     pane.sendText("other");
     pane.sendKeys({"Enter"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 120)(rng)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 250)(rng)));
     ::kill(pid, SIGKILL);
     pane.waitForExit(10s);
     const std::string after = dir.read("OTHER.LST");

@@ -1,7 +1,9 @@
 // The program in a real terminal: tmux runs build/markat in a fresh directory, and the
 // tests read the screen as a person sees it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <optional>
 #include <thread>
@@ -158,7 +160,7 @@ class FoundationSignal : public Foundation, public ::testing::WithParamInterface
 
 TEST_P(FoundationSignal, EndsWithoutSavingAndRestoresTheTerminal) {
   TmuxPane pane = startMarkatFromShell();
-  std::vector<pid_t> markat = pane.children();
+  std::vector<pid_t> markat = childProcesses(pane.pid());
   ASSERT_EQ(markat.size(), 1u);
   ASSERT_EQ(::kill(markat[0], GetParam().signal), 0);
   expectTerminalRestoredAfterStatus(pane, GetParam().status);
@@ -170,6 +172,39 @@ INSTANTIATE_TEST_SUITE_P(Signals, FoundationSignal,
                                            SignalCase{"Hangup", SIGHUP, "129", "MARKAT ended (Hangup)"},
                                            SignalCase{"Interrupt", SIGINT, "130", "Break: MARKAT ended"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The state letter of a process (R, S, T, Z...), or 0 once it is gone.
+char processState(pid_t pid) {
+  int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buffer[1024];
+  ssize_t n = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  std::string stat(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+  std::size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
+}
+
+TEST_F(Foundation, SecondRequestToEndWhileTheProgramIsStuckEndsItAtOnce) {
+  TmuxPane pane = startMarkatFromShell();
+  std::vector<pid_t> markat = childProcesses(pane.pid());
+  ASSERT_EQ(markat.size(), 1u);
+  // Stopped, the program cannot act on the first request before the second arrives.
+  ASSERT_EQ(::kill(markat[0], SIGSTOP), 0);
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (processState(markat[0]) != 'T' && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(processState(markat[0]), 'T');
+  ::kill(markat[0], SIGTERM);
+  ::kill(markat[0], SIGHUP);
+  ::kill(markat[0], SIGCONT);
+  ASSERT_TRUE(pane.waitForText(kShellDone)) << pane.dump();
+  std::string status = shell.read("status");
+  EXPECT_TRUE(status == "129\n" || status == "143\n") << status;
+  EXPECT_EQ(shell.read("stty.after"), shell.read("stty.before"));
+  EXPECT_EQ(dir.read("MARKAT.CFG"), "");
+  EXPECT_TRUE(pane.waitForOutput("MARKAT ended by a signal without saving its settings.")) << pane.dump();
+}
 
 TEST_F(Foundation, SecondCopyInTheSameDirectoryIsRefused) {
   TmuxPane first = startMarkat();

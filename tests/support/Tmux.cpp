@@ -104,8 +104,14 @@ bool lineHolds(const std::vector<std::string>& lines, const std::string& text) {
 }
 
 int parentOf(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Read plainly: the process may end while it is being read.
+  int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char buffer[1024];
+  ssize_t n = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  if (n <= 0) return -1;
+  std::string content(buffer, static_cast<std::size_t>(n));
   // The command name in parentheses may hold blanks; the fields after it do not.
   std::size_t close = content.rfind(')');
   if (close == std::string::npos) return -1;
@@ -209,7 +215,7 @@ TmuxServer::TmuxServer(TmuxOptions options) : options_(std::move(options)) {
 }
 
 TmuxServer::~TmuxServer() {
-  if (started_) run({"kill-server"});
+  if (windows_ > 0) run({"kill-server"});
 }
 
 TmuxServer::Result TmuxServer::run(const std::vector<std::string>& arguments) {
@@ -253,7 +259,7 @@ TmuxServer::Result TmuxServer::run(const std::vector<std::string>& arguments) {
 TmuxPane TmuxServer::start(const std::string& directory, const std::string& command,
                            const std::vector<std::string>& environment) {
   std::vector<std::string> args;
-  if (!started_) {
+  if (windows_ == 0) {
     args = {"new-session", "-d", "-s", "markat", "-x", std::to_string(options_.columns), "-y",
             std::to_string(options_.rows)};
   } else {
@@ -261,11 +267,12 @@ TmuxPane TmuxServer::start(const std::string& directory, const std::string& comm
   }
   args.insert(args.end(), {"-P", "-F", "#{pane_id}", "-c", directory});
   for (const std::string& variable : environment) args.insert(args.end(), {"-e", variable});
-  args.push_back(command);
+  std::string statusFile = config_.file("status." + std::to_string(windows_));
+  args.push_back(command + "; echo $? > " + shellQuote(statusFile));
   Result result = run(args);
   if (result.status != 0) throw std::runtime_error("tmux could not start: " + command);
-  started_ = true;
-  return TmuxPane(*this, trimmedLine(result.output));
+  ++windows_;
+  return TmuxPane(*this, trimmedLine(result.output), statusFile);
 }
 
 void TmuxPane::sendKeys(const std::vector<std::string>& keys) {
@@ -318,29 +325,41 @@ std::string TmuxPane::format(const std::string& tmuxFormat) {
   return trimmedLine(server_->run({"display-message", "-p", "-t", id_, tmuxFormat}).output);
 }
 
-bool TmuxPane::exited() { return format("#{pane_dead}") == "1"; }
+std::optional<int> TmuxPane::exitStatus() {
+  // tmux first: once it reports the pane dead, the shell has finished writing the file.
+  std::istringstream fields(format("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"));
+  std::string dead, status, signal;
+  std::getline(fields, dead, ':');
+  std::getline(fields, status, ':');
+  std::getline(fields, signal, ':');
+  std::ifstream in(statusFile_);
+  std::string line;
+  // A line without its end is still being written.
+  if (std::getline(in, line) && !in.eof()) return std::atoi(line.c_str());
+  if (dead != "1") return std::nullopt;
+  if (std::atoi(signal.c_str()) > 0) return 128 + std::atoi(signal.c_str());
+  if (!status.empty()) return std::atoi(status.c_str());
+  return std::nullopt;
+}
+
+bool TmuxPane::exited() { return exitStatus().has_value(); }
 
 std::optional<int> TmuxPane::waitForExit(std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    // The pane is dead when its terminal closes; the status follows once tmux has reaped
-    // the process.
-    std::istringstream fields(format("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"));
-    std::string dead, status, signal;
-    std::getline(fields, dead, ':');
-    std::getline(fields, status, ':');
-    std::getline(fields, signal, ':');
-    if (dead == "1" && !signal.empty() && std::atoi(signal.c_str()) > 0) return 128 + std::atoi(signal.c_str());
-    if (dead == "1" && !status.empty()) return std::atoi(status.c_str());
+    if (auto status = exitStatus()) return status;
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(kPollInterval);
   }
 }
 
-pid_t TmuxPane::pid() { return static_cast<pid_t>(std::atoi(format("#{pane_pid}").c_str())); }
+pid_t TmuxPane::pid() {
+  auto shell = static_cast<pid_t>(std::atoi(format("#{pane_pid}").c_str()));
+  std::vector<pid_t> command = childProcesses(shell);
+  return command.size() == 1 ? command[0] : shell;
+}
 
-std::vector<pid_t> TmuxPane::children() {
-  pid_t parent = pid();
+std::vector<pid_t> childProcesses(pid_t parent) {
   std::vector<pid_t> out;
   DIR* proc = ::opendir("/proc");
   if (!proc) return out;

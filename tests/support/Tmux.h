@@ -56,9 +56,13 @@ struct TmuxOptions {
 
 class TmuxServer;
 
+// The processes whose parent is the given one.
+std::vector<pid_t> childProcesses(pid_t parent);
+
 class TmuxPane {
  public:
-  TmuxPane(TmuxServer& server, std::string id) : server_(&server), id_(std::move(id)) {}
+  TmuxPane(TmuxServer& server, std::string id, std::string statusFile)
+      : server_(&server), id_(std::move(id)), statusFile_(std::move(statusFile)) {}
 
   // Keys by tmux's names ("Escape", "Enter", "C-c", "PageDown", "F4", "x").
   void sendKeys(const std::vector<std::string>& keys);
@@ -79,13 +83,13 @@ class TmuxPane {
   bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = 10s);
 
   bool exited();
-  // The exit status once the program has ended (128 + the signal if one ended it);
+  // The exit status once the command has ended (128 + the signal if one ended it);
   // nothing at the timeout.
   std::optional<int> waitForExit(std::chrono::milliseconds timeout = 10s);
 
-  // The process tmux started in the pane, and the processes it started in turn.
+  // The process of the command started in the pane (the pane's own process when the
+  // command was started with exec).
   pid_t pid();
-  std::vector<pid_t> children();
 
   void resize(int columns, int rows);
   // The screen as text, for failure messages.
@@ -93,9 +97,11 @@ class TmuxPane {
 
  private:
   std::string format(const std::string& tmuxFormat);
+  std::optional<int> exitStatus();
 
   TmuxServer* server_;
   std::string id_;
+  std::string statusFile_;
 };
 
 class TmuxServer {
@@ -109,7 +115,9 @@ class TmuxServer {
 
   // Runs a shell command in a new window of its own, in the given directory, with the
   // extra environment variables ("NAME=value"). The pane stays after the command ends
-  // so that its last screen and exit status can be read.
+  // so that its last screen can be read. The shell that runs the command records its exit
+  // status, since tmux does not always reap a pane's process in time to report it; a
+  // command started with exec has only tmux's report.
   TmuxPane start(const std::string& directory, const std::string& command,
                  const std::vector<std::string>& environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
 
@@ -124,7 +132,7 @@ class TmuxServer {
   TmuxOptions options_;
   TempDir config_;
   std::string socket_;
-  bool started_ = false;
+  int windows_ = 0;
 };
 
 // A single-quoted word for the shell.

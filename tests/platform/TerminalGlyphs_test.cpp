@@ -1,0 +1,53 @@
+#include "platform/TerminalGlyphs.h"
+
+#include <gtest/gtest.h>
+
+namespace markat::platform {
+namespace {
+
+struct GlyphCase {
+  int byte;
+  char acs;
+  char ascii;
+};
+
+class NarrowGlyphs : public ::testing::TestWithParam<GlyphCase> {};
+
+TEST_P(NarrowGlyphs, StandIn) {
+  NarrowGlyph glyph = narrowGlyph(static_cast<std::uint8_t>(GetParam().byte));
+  EXPECT_EQ(glyph.acs, GetParam().acs);
+  if (GetParam().acs == 0) {
+    EXPECT_EQ(glyph.ascii, GetParam().ascii);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NarrowGlyphs,
+                         ::testing::Values(GlyphCase{'A', 0, 'A'}, GlyphCase{0x00, 0, ' '}, GlyphCase{0x01, 0, '@'},
+                                           GlyphCase{0x82, 0, 'e'},  // é
+                                           GlyphCase{0x9A, 0, 'U'},  // Ü
+                                           GlyphCase{0xAB, 0, '%'},  // ½
+                                           GlyphCase{0xAF, 0, '>'},  // »
+                                           GlyphCase{0xE1, 0, 'B'},  // ß
+                                           GlyphCase{0xB3, 'x', 0},  // │
+                                           GlyphCase{0xBA, 'x', 0},  // ║
+                                           GlyphCase{0xC9, 'l', 0},  // ╔
+                                           GlyphCase{0xBB, 'k', 0},  // ╗
+                                           GlyphCase{0xC8, 'm', 0},  // ╚
+                                           GlyphCase{0xBC, 'j', 0},  // ╝
+                                           GlyphCase{0xCD, 'q', 0},  // ═
+                                           GlyphCase{0xCE, 'n', 0},  // ╬
+                                           GlyphCase{0xDA, 'l', 0},  // ┌
+                                           GlyphCase{0xB1, 'a', 0},  // ▒
+                                           GlyphCase{0xDB, '0', 0},  // █
+                                           GlyphCase{0xF8, 'f', 0},  // °
+                                           GlyphCase{0xFF, 0, ' '}));
+
+TEST(NarrowGlyphs, EveryByteHasAPrintableStandIn) {
+  for (int byte = 0; byte < 256; ++byte) {
+    char ascii = narrowGlyph(static_cast<std::uint8_t>(byte)).ascii;
+    EXPECT_TRUE(ascii >= 0x20 && ascii < 0x7F) << "byte " << byte;
+  }
+}
+
+}  // namespace
+}  // namespace markat::platform
