@@ -100,6 +100,13 @@ void StatusLine(RunState& state) {
   s.setColour(Colour::Normal);
 }
 
+void drawScreenFrame(RunState& state) {
+  TitleBanner(state);
+  state.screen.setColour(Colour::Normal);
+  state.screen.clearRows(6, 25);
+  StatusLine(state);
+}
+
 void MainMenuBox(RunState& state) {
   platform::Screen& s = state.screen;
   s.setColour(Colour::MenuBox);

@@ -8,6 +8,9 @@ namespace markat::app {
 void TitleBanner(RunState& state);
 // Row 25 from the current settings.
 void StatusLine(RunState& state);
+// The opening of most screens: the banner, rows 6 to 25 cleared to white on black, and
+// the status line.
+void drawScreenFrame(RunState& state);
 // The blue main-menu box on rows 20 to 24.
 void MainMenuBox(RunState& state);
 // The welcome logo and the prompt line, the first time the main screen is drawn.

@@ -29,10 +29,7 @@ void drawStoredLine(RunState& state, int k) {
 
 void drawEntryScreen(RunState& state, int n) {
   platform::Screen& screen = state.screen;
-  TitleBanner(state);
-  screen.setColour(Colour::Normal);
-  screen.clearRows(6, 25);
-  StatusLine(state);
+  drawScreenFrame(state);
   drawTitle(state);
   put(screen, 21, 25, Colour::Title, "Press ENTER after typing each line.");
   screen.setColour(Colour::Bright);

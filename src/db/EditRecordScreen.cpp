@@ -66,10 +66,7 @@ bool editPasses(RunState& state) {
 
 void EditRecordScreen(RunState& state) {
   platform::Screen& screen = state.screen;
-  TitleBanner(state);
-  screen.setColour(Colour::Normal);
-  screen.clearRows(6, 25);
-  StatusLine(state);
+  drawScreenFrame(state);
 
   bool deleted = false;
   try {

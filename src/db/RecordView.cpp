@@ -14,10 +14,7 @@ using namespace app;
 
 std::uint8_t RecordView(RunState& state) {
   platform::Screen& screen = state.screen;
-  TitleBanner(state);
-  screen.setColour(Colour::Normal);
-  screen.clearRows(6, 25);
-  StatusLine(state);
+  drawScreenFrame(state);
 
   put(screen, 8, 32, Colour::Title, "SEARCH DATABASE");
   put(screen, 10, 25, Colour::Label, "Record #: " + std::to_string(state.currentRecordNumber) + " ");

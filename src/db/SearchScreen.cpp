@@ -19,10 +19,7 @@ using namespace app;
 
 std::string askSearchText(RunState& state) {
   platform::Screen& screen = state.screen;
-  TitleBanner(state);
-  screen.setColour(Colour::Normal);
-  screen.clearRows(6, 25);
-  StatusLine(state);
+  drawScreenFrame(state);
   put(screen, 8, 32, Colour::Title, "SEARCH DATABASE");
   screen.setColour(Colour::Bright);
   screen.writeAt(10, 23, "Type any part of a name or address");

@@ -17,10 +17,7 @@ void printEnvelopeFromRecord(app::RunState& state) {
   std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
   std::string attentionText;
 
-  app::TitleBanner(state);
-  s.setColour(app::Colour::Normal);
-  s.clearRows(6, 25);
-  app::StatusLine(state);
+  app::drawScreenFrame(state);
   app::put(s, 5, 22, app::Colour::Title, "THIS ENVELOPE IS ABOUT TO BE PRINTED");
 
   drawEnvelopePreview(state);

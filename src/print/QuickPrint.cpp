@@ -23,10 +23,7 @@ void quickPrintEnvelope(app::RunState& state) {
   platform::Screen& s = state.screen;
   std::string attentionText;
 
-  app::TitleBanner(state);
-  s.setColour(app::Colour::Normal);
-  s.clearRows(6, 25);
-  app::StatusLine(state);
+  app::drawScreenFrame(state);
   app::put(s, 21, 28, app::Colour::Title, "QUICK PRINT AN ENVELOPE");
   app::put(s, 22, 13, app::Colour::Normal, std::string(54, '-'));
   app::put(s, 23, 13, app::Colour::Title, "Press ENTER at the end of each line or to skip a line.");
