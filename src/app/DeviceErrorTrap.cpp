@@ -40,8 +40,12 @@ void DeviceErrorTrap::onFault(const platform::IoError& error) {
   } else {
     screen_.clearRows(24, 24);
     // Nothing at the machine can mend this: say so, then end without saving.
-    std::string text = std::string(error.what()).substr(0, 58) + " - press a key to end.";
-    screen_.writeAt(24, 1, text.substr(0, 80));
+    // A long text loses its middle (usually a path), so the system's reason stays readable.
+    const std::string suffix = " - press a key to end.";
+    std::string text = error.what();
+    const std::size_t room = platform::ScreenCols - suffix.size();
+    if (text.size() > room) text = text.substr(0, 20) + "..." + text.substr(text.size() - (room - 23));
+    screen_.writeAt(24, 1, text + suffix);
   }
   keyboard_.nextKeyHoldingHotKeys();
   screen_.setColour(Colour::Normal);

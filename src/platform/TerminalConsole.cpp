@@ -31,7 +31,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kCellCount = ScreenRows * ScreenCols;
-constexpr const char* kTooSmallMessage = "MARKAT needs an 80x25 terminal. Please make this window larger (it is %dx%d now).";
+// Short lines, so that even a narrow window shows them whole.
+constexpr const char* kTooSmallMessage = "MARKAT needs an 80x25 terminal.\nPlease make this window larger\n(it is %dx%d now).";
 
 // The PC numbers its colours blue-green-red; curses (ANSI) numbers them red-green-blue.
 constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,

@@ -241,5 +241,20 @@ TEST(DeviceErrorTrap, APortSettingThatNamesNoPortEndsTheProgramInsteadOfPrinting
   EXPECT_TRUE(session.keys.finished());
 }
 
+TEST(DeviceErrorTrap, ALongSystemTextKeepsItsReasonAndTheInstructionOnRow24) {
+  test::Session session;
+  const std::string longDestination = "/nonexistent/" + std::string(70, 'd') + "/envelopes.prn";
+  platform::SystemPrinterPorts ports(session.dir.path(), {longDestination, "", ""});
+  typeQuickPrintEnvelope(session.keys);
+  session.keys.check([&](const Screen& s) {
+    const std::string row = s.text(24);
+    EXPECT_NE(row.find("No such file or directory - press a key to end."), std::string::npos) << s.dump();
+    EXPECT_EQ(row.substr(0, 1), "w");  // the text starts at column 1, its middle left out
+  });
+  session.keys.key(' ');
+  Program program(session.keys, session.files, ports, "");
+  EXPECT_NE(program.run().exitStatus, 0);
+}
+
 }  // namespace
 }  // namespace markat::app
