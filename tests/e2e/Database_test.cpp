@@ -25,14 +25,8 @@ std::string numberedListOf(int count) {
   return bytes;
 }
 
-bool holds(const std::vector<std::string>& lines, const std::string& text) {
-  for (const std::string& line : lines)
-    if (line.find(text) != std::string::npos) return true;
-  return false;
-}
-
 bool mainMenuShown(const std::vector<std::string>& lines) {
-  return holds(lines, "EXit to DOS") && holds(lines, kStatusText);
+  return linesHold(lines, "EXit to DOS") && linesHold(lines, kStatusText);
 }
 
 class Database : public ::testing::Test {
@@ -95,7 +89,7 @@ TEST_F(Database, AddFindPrintBrowseAndPrintByNumber) {
   pane.sendText("elm st");
   pane.sendKeys({"Enter"});
   ASSERT_TRUE(pane.waitForText("Record #: 8")) << pane.dump();
-  EXPECT_TRUE(holds(pane.lines(), "ANYTOWN NY 12345"));
+  EXPECT_TRUE(linesHold(pane.lines(), "ANYTOWN NY 12345"));
   pane.sendKeys({"p"});
   printWithoutAttention(pane);
   ASSERT_TRUE(waitForEnvelopes(1)) << dir.read("LPT1.PRN");
@@ -106,11 +100,11 @@ TEST_F(Database, AddFindPrintBrowseAndPrintByNumber) {
 
   pane.sendKeys({"s"});
   ASSERT_TRUE(pane.waitForText("Record 6")) << pane.dump();
-  EXPECT_TRUE(holds(pane.lines(), "Database in use:  ADDRESS.LST"));
+  EXPECT_TRUE(linesHold(pane.lines(), "Database in use:  ADDRESS.LST"));
   pane.sendKeys({"PageDown"});
   ASSERT_TRUE(pane.waitForText("Record 12")) << pane.dump();
-  EXPECT_TRUE(holds(pane.lines(), "NAME 7"));
-  EXPECT_TRUE(holds(pane.lines(), "JANE ROE"));
+  EXPECT_TRUE(linesHold(pane.lines(), "NAME 7"));
+  EXPECT_TRUE(linesHold(pane.lines(), "JANE ROE"));
   pane.sendKeys({"PageUp"});
   ASSERT_TRUE(pane.waitForText("NAME 1")) << pane.dump();
 

@@ -33,14 +33,8 @@ constexpr const char* kWriteProtected = "Disk is write protected. Remove write p
 constexpr const char* kPrinterOff = "Printer not responding! Please turn printer on, then press any key ...";
 constexpr const char* kShellDone = "SHELL-DONE";
 
-bool holds(const std::vector<std::string>& lines, const std::string& text) {
-  for (const std::string& line : lines)
-    if (line.find(text) != std::string::npos) return true;
-  return false;
-}
-
 bool mainMenuShown(const std::vector<std::string>& lines) {
-  return holds(lines, "EXit to DOS") && holds(lines, kStatusText);
+  return linesHold(lines, "EXit to DOS") && linesHold(lines, kStatusText);
 }
 
 std::string recordBytes(std::initializer_list<std::string_view> lines) {
@@ -91,7 +85,7 @@ void expectMessageStaysAfterAKey(TmuxPane& pane, const std::string& message) {
   pane.sendKeys({"Enter"});
   // Long enough for the key to be read and the operation to fail once more.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(holds(pane.lines(), message)) << pane.dump();
+  EXPECT_TRUE(linesHold(pane.lines(), message)) << pane.dump();
   EXPECT_FALSE(pane.exited()) << pane.dump();
 }
 
@@ -177,7 +171,7 @@ TEST_F(Faults, AFullDiskWhileAddingIsReportedAndTheRecordIsStoredOnceThereIsRoom
   ASSERT_EQ(::unlink(data.file("FILLER.BIN").c_str()), 0);
   pane.sendKeys({"Enter"});
   ASSERT_TRUE(pane.waitForText("Return to Main Menu")) << pane.dump();
-  EXPECT_FALSE(holds(pane.lines(), kDiskFull)) << pane.dump();
+  EXPECT_FALSE(linesHold(pane.lines(), kDiskFull)) << pane.dump();
   const std::string added = recordBytes({"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345"});
   EXPECT_EQ(visible(data.read("ADDRESS.LST")), visible(list + added));
 
@@ -382,7 +376,7 @@ TEST_F(Faults, APrinterPipeWhoseReaderLeavesMidJobIsReportedAndTheJobEndsWholeOn
   EXPECT_TRUE(wholeWithARepeatedWrite(job, expected[0])) << "received:\n"
                                                          << visible(job) << "\nexpected:\n"
                                                          << visible(expected[0]);
-  EXPECT_FALSE(holds(pane.lines(), kPrinterOff)) << pane.dump();
+  EXPECT_FALSE(linesHold(pane.lines(), kPrinterOff)) << pane.dump();
 
   quickPrint(pane, kSecondEnvelope);
   std::string second;

@@ -20,16 +20,10 @@ constexpr const char* kWelcomePrompt = "PRESS HIGHLIGHTED LETTER OF MENU ITEM BE
 constexpr const char* kDefaultSettings = "ADDRESS.LST\r\nY\r\nLPT1:\r\nC\r\nR\r\n4.0\r\n2.2\r\nY\r\n";
 constexpr const char* kShellDone = "SHELL-DONE";
 
-bool holds(const std::vector<std::string>& lines, const std::string& text) {
-  for (const std::string& line : lines)
-    if (line.find(text) != std::string::npos) return true;
-  return false;
-}
-
 // The main screen drawn again after the first time: the envelope picture has taken the
 // place of the welcome logo.
 bool redrawnMainScreen(const std::vector<std::string>& lines) {
-  return holds(lines, kStatusText) && holds(lines, "EXit to DOS") && !holds(lines, kWelcomePrompt);
+  return linesHold(lines, kStatusText) && linesHold(lines, "EXit to DOS") && !linesHold(lines, kWelcomePrompt);
 }
 
 class Foundation : public ::testing::Test {
@@ -79,7 +73,7 @@ TEST_F(Foundation, MainScreenShowsBannerMenuAndStatusLineInTheirColours) {
   std::vector<std::string> lines = pane.lines();
   ASSERT_EQ(lines.size(), 25u) << pane.dump();
   EXPECT_EQ(lines[24], kStatusLine);
-  EXPECT_TRUE(holds(lines, kWelcomePrompt));
+  EXPECT_TRUE(linesHold(lines, kWelcomePrompt));
   EXPECT_NE(lines[20].find("Add New Names To Database"), std::string::npos);
   EXPECT_NE(lines[21].find("PriNt All Records"), std::string::npos);
   EXPECT_NE(lines[22].find("EXit to DOS"), std::string::npos);
@@ -226,7 +220,7 @@ TEST_F(Foundation, TooSmallTerminalSaysSoAndHoldsKeysBackUntilResized) {
   pane.resize(80, 25);
   ASSERT_TRUE(pane.waitForText(kStatusText)) << pane.dump();
   EXPECT_EQ(pane.lines().at(24), kStatusLine);
-  EXPECT_TRUE(holds(pane.lines(), kWelcomePrompt)) << "the screen was not drawn again from the grid";
+  EXPECT_TRUE(linesHold(pane.lines(), kWelcomePrompt)) << "the screen was not drawn again from the grid";
   EXPECT_FALSE(pane.exited()) << "a key typed while the screen was not shown acted";
   pane.sendKeys({"x"});
   EXPECT_EQ(pane.waitForExit(), 0) << pane.dump();

@@ -8,6 +8,7 @@
 #include "print/FontTable.h"
 #include "print/PrintFromRecord.h"
 #include "support/PrintedBytes.h"
+#include "support/ScreenChecks.h"
 #include "support/Session.h"
 
 namespace markat::print {
@@ -17,14 +18,7 @@ using platform::Screen;
 using test::CRLF;
 using test::visible;
 
-void expectCells(const Screen& s, int row, int col, std::string_view utf8, int fg, int bg) {
-  const std::string bytes = platform::toCp437(utf8);
-  EXPECT_EQ(s.text(row, col, col + static_cast<int>(bytes.size()) - 1), bytes) << "row " << row << " col " << col;
-  for (int c = col; c < col + static_cast<int>(bytes.size()); ++c) {
-    EXPECT_EQ(s.cell(row, c).foreground, fg) << "row " << row << " col " << c;
-    EXPECT_EQ(s.cell(row, c).background, bg) << "row " << row << " col " << c;
-  }
-}
+using test::expectCells;
 
 const db::AddressRecord kJaneRoe = db::makeRecord({"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345"});
 

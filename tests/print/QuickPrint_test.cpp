@@ -6,6 +6,7 @@
 #include "db/AddressRecord.h"
 #include "platform/Cp437.h"
 #include "support/PrintedBytes.h"
+#include "support/ScreenChecks.h"
 #include "support/Session.h"
 
 namespace markat::print {
@@ -23,15 +24,7 @@ const char* kDefaultSettings = "ADDRESS.LST\r\nY\r\nLPT1:\r\nC\r\nR\r\n4.0\r\n2.
 // 30 dark shades mark the field being typed.
 const char* kTypingField = "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓";
 
-// Checks text (UTF-8 literal) and colour of consecutive cells of a row.
-void expectCells(const Screen& s, int row, int col, std::string_view utf8, int fg, int bg) {
-  const std::string bytes = platform::toCp437(utf8);
-  EXPECT_EQ(s.text(row, col, col + static_cast<int>(bytes.size()) - 1), bytes) << "row " << row << " col " << col;
-  for (int c = col; c < col + static_cast<int>(bytes.size()); ++c) {
-    EXPECT_EQ(s.cell(row, c).foreground, fg) << "row " << row << " col " << c;
-    EXPECT_EQ(s.cell(row, c).background, bg) << "row " << row << " col " << c;
-  }
-}
+using test::expectCells;
 
 void expectEnvelopePicture(const Screen& s) {
   for (int row = 6; row <= 17; ++row) {

@@ -97,11 +97,6 @@ std::vector<std::string> splitLines(const std::string& text) {
   return out;
 }
 
-bool lineHolds(const std::vector<std::string>& lines, const std::string& text) {
-  for (const std::string& line : lines)
-    if (line.find(text) != std::string::npos) return true;
-  return false;
-}
 
 int parentOf(pid_t pid) {
   // Read plainly: the process may end while it is being read.
@@ -123,6 +118,12 @@ int parentOf(pid_t pid) {
 }
 
 }  // namespace
+
+bool linesHold(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& line : lines)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
 
 int pcColourOf(int terminalColour) {
   if (terminalColour < 0 || terminalColour > 15) return -1;
@@ -305,17 +306,17 @@ bool TmuxPane::waitUntil(const std::function<bool(const std::vector<std::string>
 }
 
 bool TmuxPane::waitForText(const std::string& text, std::chrono::milliseconds timeout) {
-  return waitUntil([&](const auto& lines) { return lineHolds(lines, text); }, timeout);
+  return waitUntil([&](const auto& lines) { return linesHold(lines, text); }, timeout);
 }
 
 bool TmuxPane::waitWhileText(const std::string& text, std::chrono::milliseconds timeout) {
-  return waitUntil([&](const auto& lines) { return !lineHolds(lines, text); }, timeout);
+  return waitUntil([&](const auto& lines) { return !linesHold(lines, text); }, timeout);
 }
 
 bool TmuxPane::waitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (lineHolds(output(), text)) return true;
+    if (linesHold(output(), text)) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPollInterval);
   }

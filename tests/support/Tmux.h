@@ -135,6 +135,9 @@ class TmuxServer {
   int windows_ = 0;
 };
 
+// True when one of the lines holds the text.
+bool linesHold(const std::vector<std::string>& lines, const std::string& text);
+
 // A single-quoted word for the shell.
 std::string shellQuote(const std::string& word);
 
