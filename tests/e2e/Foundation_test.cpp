@@ -212,6 +212,22 @@ TEST_F(Foundation, SecondCopyInTheSameDirectoryIsRefused) {
   EXPECT_EQ(first.waitForExit(), 0) << first.dump();
 }
 
+TEST_F(Foundation, ACopyThatEndedOrWasKilledLeavesNoLockBehind) {
+  TmuxPane ended = startMarkat();
+  ended.sendKeys({"x"});
+  ASSERT_EQ(ended.waitForExit(), 0) << ended.dump();
+
+  TmuxPane killed = startMarkat();
+  ASSERT_FALSE(killed.exited()) << killed.dump();
+  ::kill(killed.pid(), SIGKILL);
+  ASSERT_TRUE(killed.waitForExit().has_value());
+
+  TmuxPane next = startMarkat();
+  EXPECT_FALSE(next.exited()) << next.dump();
+  next.sendKeys({"x"});
+  EXPECT_EQ(next.waitForExit(), 0) << next.dump();
+}
+
 TEST_F(Foundation, TooSmallTerminalSaysSoAndHoldsKeysBackUntilResized) {
   TmuxPane pane = startMarkat();
   pane.resize(70, 20);
