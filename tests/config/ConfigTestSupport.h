@@ -1,11 +1,14 @@
 #pragma once
 // Small helpers for the configuration screen tests.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "app/Settings.h"
 #include "platform/Cp437.h"
 #include "platform/Screen.h"
 #include "platform/ScriptedConsole.h"
+#include "support/Session.h"
 #include "support/TempDir.h"
 
 namespace markat::test {
@@ -31,5 +34,15 @@ inline std::string settingsLine(const TempDir& dir, int n) {
 inline void scriptQuickPrint(platform::ScriptedConsole& keys) {
   keys.key('Q').line("JANE DOE").line("").line("").line("").line("").line("").key(' ');
 }
+
+// A whole program session that must end with a normal exit.
+class ExitingSessionTest : public ::testing::Test {
+ protected:
+  void run() {
+    auto result = session.run();
+    ASSERT_EQ(result.exitStatus, 0) << result.message;
+  }
+  Session session;
+};
 
 }  // namespace markat::test

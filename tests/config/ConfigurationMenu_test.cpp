@@ -13,14 +13,7 @@ using platform::Screen;
 using test::settingsLine;
 constexpr auto text = test::screenText;
 
-class ConfigurationMenuTest : public ::testing::Test {
- protected:
-  void run() {
-    auto result = session.run();
-    ASSERT_EQ(result.exitStatus, 0) << result.message;
-  }
-  test::Session session;
-};
+using ConfigurationMenuTest = test::ExitingSessionTest;
 
 TEST_F(ConfigurationMenuTest, MenuItemsTitleAndPrompt) {
   session.keys.key('C').check([&](const Screen& s) {

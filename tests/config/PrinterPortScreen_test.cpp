@@ -13,14 +13,7 @@ using platform::Screen;
 using test::settingsLine;
 constexpr auto text = test::screenText;
 
-class PrinterPortScreenTest : public ::testing::Test {
- protected:
-  void run() {
-    auto result = session.run();
-    ASSERT_EQ(result.exitStatus, 0) << result.message;
-  }
-  test::Session session;
-};
+using PrinterPortScreenTest = test::ExitingSessionTest;
 
 TEST_F(PrinterPortScreenTest, TwoStoresLpt2AndReturnsAtOnce) {
   session.keys.key('C').key('P').check([&](const Screen& s) {
