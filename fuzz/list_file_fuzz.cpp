@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "db/AddressDatabase.h"
+#include "model/lists/AddressDatabase.h"
 
 namespace {
 

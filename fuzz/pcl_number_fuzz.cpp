@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "print/PclNumber.h"
+#include "model/print/PclNumber.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/PrinterPort.h"
-#include "postnet/PostnetBarcode.h"
-#include "postnet/ZipCode.h"
-#include "print/PrinterStream.h"
+#include "model/postnet/PostnetBarcode.h"
+#include "model/postnet/ZipCode.h"
+#include "model/print/PrinterStream.h"
 
 namespace {
 

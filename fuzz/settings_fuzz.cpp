@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Settings.h"
+#include "model/settings/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace markat::app;

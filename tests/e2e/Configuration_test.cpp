@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "db/AddressRecord.h"
+#include "model/lists/AddressRecord.h"
 #include "support/Session.h"
 #include "support/TempDir.h"
 #include "support/Tmux.h"

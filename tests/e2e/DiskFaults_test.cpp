@@ -9,7 +9,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/Settings.h"
+#include "model/settings/Settings.h"
 #include "support/TempDir.h"
 #include "support/Tmux.h"
 

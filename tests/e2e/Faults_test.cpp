@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/Settings.h"
-#include "db/AddressRecord.h"
+#include "model/settings/Settings.h"
+#include "model/lists/AddressRecord.h"
 #include "support/PrintedBytes.h"
 #include "support/Session.h"
 #include "support/TempDir.h"

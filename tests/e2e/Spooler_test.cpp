@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/Program.h"
-#include "platform/SystemPrinterPorts.h"
+#include "program/Program.h"
+#include "program/SystemPrinterPorts.h"
 #include "support/PrintedBytes.h"
 #include "support/PrinterPeers.h"
 #include "support/Session.h"

@@ -1,4 +1,4 @@
-#include "platform/SystemPrinterPorts.h"
+#include "program/SystemPrinterPorts.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -12,10 +12,10 @@
 #include <random>
 #include <thread>
 
-#include "app/Program.h"
-#include "db/AddressDatabase.h"
+#include "program/Program.h"
+#include "model/lists/AddressDatabase.h"
 #include "platform/Console.h"
-#include "platform/SystemPrinterPorts.h"
+#include "program/SystemPrinterPorts.h"
 #include "support/Session.h"
 
 namespace markat::test {

@@ -1,6 +1,6 @@
 #include "support/Session.h"
 
-#include "db/AddressRecord.h"
+#include "model/lists/AddressRecord.h"
 
 namespace markat::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
+#include "program/Program.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedConsole.h"
 #include "support/TempDir.h"

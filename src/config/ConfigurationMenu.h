@@ -1,9 +1,0 @@
-#pragma once
-// PROGRAM CONFIGURATION: the settings commands and the bar-code switch.
-#include "app/RunState.h"
-
-namespace markat::config {
-
-void ConfigurationMenu(app::RunState& state);
-
-}  // namespace markat::config

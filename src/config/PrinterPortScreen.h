@@ -1,9 +1,0 @@
-#pragma once
-// SELECT PRINTER PORT: one key chooses LPT1:, LPT2: or LPT3:.
-#include "app/RunState.h"
-
-namespace markat::config {
-
-void PrinterPortScreen(app::RunState& state);
-
-}  // namespace markat::config

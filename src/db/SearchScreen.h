@@ -1,9 +1,0 @@
-#pragma once
-// SEARCH DATABASE: every record holding the search text, one record view per matching line.
-#include "app/RunState.h"
-
-namespace markat::db {
-
-void SearchScreen(app::RunState& state);
-
-}  // namespace markat::db

@@ -1,0 +1,30 @@
+#pragma once
+// The one handler for faults the user can put right at the machine: it reports on row
+// 24, waits for a key and has the failed operation repeated.
+#include <stdexcept>
+#include <string>
+
+#include "frame/HotKeys.h"
+#include "platform/IoError.h"
+#include "platform/Screen.h"
+
+namespace markat::app {
+
+// A fault the user cannot put right from here: the program ends without saving.
+struct FatalDeviceError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class DeviceErrorTrap : public platform::FaultHandler {
+ public:
+  DeviceErrorTrap(platform::Screen& screen, Keyboard& keyboard) : screen_(screen), keyboard_(keyboard) {}
+  // Returns to have the operation repeated; throws FatalDeviceError for a condition
+  // that no key press can mend.
+  void onFault(const platform::IoError& error) override;
+
+ private:
+  platform::Screen& screen_;
+  Keyboard& keyboard_;
+};
+
+}  // namespace markat::app

@@ -1,0 +1,146 @@
+#include "frame/HotKeys.h"
+
+#include "platform/LineEditor.h"
+
+namespace markat::app {
+namespace {
+
+using platform::Key;
+namespace Scan = platform::Scan;
+
+constexpr std::uint8_t Extended = 0x80, CapsLock = 0x40, NumLock = 0x20, Alt = 0x08, Ctrl = 0x04,
+                       Shift = 0x01;
+
+struct HotKeyBinding {
+  std::optional<std::uint8_t> shiftState;  // none: matched on the key alone
+  std::uint8_t scan;
+  HotAction action;
+};
+
+// In binding order; bindings 1 to 9 need the exact shift state.
+constexpr HotKeyBinding kHotKeys[] = {
+    {Extended, Scan::PgUp, HotAction::PreviousPage},
+    {Extended, Scan::PgDn, HotAction::NextPage},
+    {0x00, Scan::Esc, HotAction::MainMenu},
+    {Extended | CapsLock, Scan::PgUp, HotAction::PreviousPage},
+    {Extended | CapsLock, Scan::PgDn, HotAction::NextPage},
+    {CapsLock, Scan::Esc, HotAction::MainMenu},
+    {Extended | NumLock, Scan::PgUp, HotAction::PreviousPage},
+    {Extended | NumLock, Scan::PgDn, HotAction::NextPage},
+    {NumLock, Scan::Esc, HotAction::MainMenu},
+    {std::nullopt, Scan::F4, HotAction::PrintByNumber},
+};
+
+}  // namespace
+
+std::uint8_t shiftState(const Key& key) {
+  std::uint8_t state = 0;
+  if (key.ch == 0 && (key.scan == Scan::PgUp || key.scan == Scan::PgDn)) state |= Extended;
+  if (key.shift) state |= Shift;
+  if (key.ctrl) state |= Ctrl;
+  if (key.alt) state |= Alt;
+  return state;
+}
+
+std::optional<HotAction> hotKeyAction(const Key& key) {
+  if (key.unmappable || key.isBreak) return std::nullopt;
+  bool esc = key.ch == platform::Char::Esc;
+  if (key.ch != 0 && !esc) return std::nullopt;
+  for (const HotKeyBinding& b : kHotKeys) {
+    if (key.scan != b.scan) continue;
+    if (!b.shiftState || *b.shiftState == shiftState(key)) return b.action;
+  }
+  return std::nullopt;
+}
+
+Key Keyboard::take() {
+  Key key;
+  if (typeAhead_) {
+    key = *typeAhead_;
+    typeAhead_.reset();
+  } else {
+    console_.render(screen_);
+    key = console_.waitKey(screen_);
+  }
+  if (key.isBreak) throw BreakInterrupt{};
+  return key;
+}
+
+Key Keyboard::nextKeyHoldingHotKeys() {
+  for (;;) {
+    Key key = take();
+    if (auto action = hotKeyAction(key)) {
+      pending_[static_cast<int>(*action)] = true;
+      continue;
+    }
+    return key;
+  }
+}
+
+Key Keyboard::nextKey() {
+  Key key = nextKeyHoldingHotKeys();
+  actOnPending();
+  return key;
+}
+
+std::uint8_t Keyboard::nextChar() {
+  if (pendingScan_) {
+    std::uint8_t scan = *pendingScan_;
+    pendingScan_.reset();
+    return scan;
+  }
+  for (;;) {
+    Key key = nextKey();
+    if (key.unmappable) continue;
+    if (key.ch == 0) pendingScan_ = key.scan;
+    return key.ch;
+  }
+}
+
+std::string Keyboard::readLine(int maxLength) {
+  pendingScan_.reset();
+  std::string line = platform::editLine(screen_, [this] { return nextKeyHoldingHotKeys(); }, maxLength);
+  actOnPending();
+  return line;
+}
+
+void Keyboard::waitForHotKey() {
+  for (;;) {
+    actOnPending();
+    Key key = take();
+    if (auto action = hotKeyAction(key)) pending_[static_cast<int>(*action)] = true;
+  }
+}
+
+void Keyboard::checkpoint() {
+  console_.render(screen_);
+  while (!typeAhead_) {
+    auto key = console_.pollKey();
+    if (!key) break;
+    if (key->isBreak) throw BreakInterrupt{};
+    if (auto action = hotKeyAction(*key))
+      pending_[static_cast<int>(*action)] = true;
+    else
+      typeAhead_ = key;
+  }
+  actOnPending();
+}
+
+void Keyboard::discardInput() {
+  typeAhead_.reset();
+  pendingScan_.reset();
+  while (console_.pollKey()) {
+  }
+}
+
+void Keyboard::actOnPending() {
+  for (int i = 0; i < static_cast<int>(pending_.size()); ++i) {
+    if (pending_[i]) {
+      pending_[i] = false;
+      pendingScan_.reset();
+      throw HotKeyInterrupt{static_cast<HotAction>(i)};
+    }
+  }
+}
+
+}  // namespace markat::app

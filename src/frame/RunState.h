@@ -1,0 +1,51 @@
+#pragma once
+// Everything a screen reads and changes, passed to every screen by reference.
+#include <cstdint>
+#include <string>
+
+#include "frame/DeviceErrorTrap.h"
+#include "frame/HotKeys.h"
+#include "model/settings/Settings.h"
+#include "model/lists/AddressDatabase.h"
+#include "model/lists/AddressRecord.h"
+#include "platform/FileSystem.h"
+#include "platform/PrinterPort.h"
+#include "platform/Screen.h"
+#include "model/print/ReturnAddressFile.h"
+
+namespace markat::app {
+
+struct BrowsePage {
+  std::int16_t firstShown = 1;
+  std::int16_t lastShown = 6;
+};
+
+struct RunState {
+  RunState(platform::Screen& screen, Keyboard& keyboard, platform::FaultHandler& faults,
+           platform::FileSystem& files, platform::PrinterPortFactory& printers)
+      : screen(screen), keyboard(keyboard), faults(faults), files(files), printers(printers), database(files) {}
+
+  platform::Screen& screen;
+  Keyboard& keyboard;
+  // The device error trap: reports a fault and returns to have the operation repeated.
+  platform::FaultHandler& faults;
+  // Every fault of these files goes through the device error trap and is retried.
+  platform::FileSystem& files;
+  platform::PrinterPortFactory& printers;
+
+  Settings settings;
+  std::string addressFontEscape;  // derived from settings.fontCode
+
+  db::AddressDatabase database;
+  db::AddressRecord currentRecord{};
+  std::int16_t currentRecordNumber = 0;
+
+  db::AddressRecord returnAddress{};
+  print::ReturnAddressList returnAddressList;
+  int returnAddressIndex = 0;
+
+  BrowsePage browsePage;
+  bool logoShown = false;
+};
+
+}  // namespace markat::app

@@ -1,0 +1,17 @@
+#pragma once
+// The input field of every typing screen: a placeholder of shade characters, then one
+// line typed over it from its first cell.
+#include <string>
+
+#include "frame/RunState.h"
+
+namespace markat::db {
+
+inline constexpr char LightShade = '\xB0';  // the adding screen's fields
+inline constexpr char DarkShade = '\xB2';   // corrections, search and list-name fields
+
+// Puts the cursor on the start cell, shows it, and reads the typed text (Enter not
+// included). The placeholder is the caller's to draw.
+std::string readShadedField(app::RunState& state, int row, int col);
+
+}  // namespace markat::db

@@ -1,0 +1,49 @@
+#include "model/lists/ListName.h"
+
+#include "model/lists/AddressDatabase.h"
+
+namespace markat::db {
+namespace {
+
+struct CharacterRange {
+  unsigned char first, last;
+};
+
+// The characters a DOS file name may hold; none of them can lead out of the directory.
+constexpr CharacterRange kAcceptedCharacters[] = {
+    {33, 33}, {35, 39}, {45, 45}, {48, 57}, {64, 91}, {94, 96}, {126, 126},
+};
+
+constexpr std::size_t MaxBaseNameLength = 8;
+
+char foldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+bool isAcceptedListNameCharacter(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  for (const CharacterRange& range : kAcceptedCharacters)
+    if (byte >= range.first && byte <= range.last) return true;
+  return false;
+}
+
+ListNameChoice chooseListName(std::string_view typed) {
+  using Outcome = ListNameChoice::Outcome;
+  ListNameChoice choice;
+  if (typed.empty()) return choice;
+  // A leading "." would leave the name without a base name.
+  if (typed.front() == '.') return {Outcome::InvalidCharacter, "", '.'};
+
+  std::string base;
+  for (std::size_t i = 0; i < typed.size() && i < MaxBaseNameLength && typed[i] != '.'; ++i) {
+    char c = foldUpper(typed[i]);
+    if (!isAcceptedListNameCharacter(c)) return {Outcome::InvalidCharacter, "", c};
+    base += c;
+  }
+  choice.name = base + ".LST";
+  // Compacting the temporary file through itself would destroy it.
+  choice.outcome = choice.name == CompactionTempFile ? Outcome::Reserved : Outcome::Chosen;
+  return choice;
+}
+
+}  // namespace markat::db

@@ -1,0 +1,17 @@
+#include "model/postnet/BarSequence.h"
+
+#include "model/postnet/ZipCode.h"
+
+namespace markat::postnet {
+
+BarSequence encodeZipDigits(std::string& zipDigits) {
+  zipDigits += computeCheckDigit(zipDigits);
+  BarSequence bars{Bar::Tall};
+  for (char digit : zipDigits)
+    for (char bar : DigitBarTable.at(static_cast<std::size_t>(digit - '0')))
+      bars.push_back(bar == 'T' ? Bar::Tall : Bar::Short);
+  bars.push_back(Bar::Tall);
+  return bars;
+}
+
+}  // namespace markat::postnet

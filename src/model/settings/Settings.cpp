@@ -1,0 +1,88 @@
+#include "model/settings/Settings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace markat::app {
+namespace {
+
+// Reads lines ended by CR LF (a lone CR or LF, from an editor, ends a line too).
+class LineReader {
+ public:
+  explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
+  bool atEnd() const { return pos_ >= bytes_.size(); }
+  std::string next() {
+    std::size_t start = pos_;
+    while (pos_ < bytes_.size() && bytes_[pos_] != '\r' && bytes_[pos_] != '\n') ++pos_;
+    std::string line(bytes_.substr(start, pos_ - start));
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+    return line;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+Settings parseSettings(std::string_view bytes) {
+  Settings s;
+  LineReader in(bytes);
+  std::string* fields[] = {&s.databaseName, &s.printReturnAddress, &s.printerPort, &s.fontCode,
+                           &s.returnAddressSize, &s.leftMargin, &s.topMargin, &s.printBarCode};
+  for (std::string* field : fields) {
+    if (in.atEnd()) break;
+    *field = in.next();
+  }
+  return s;
+}
+
+std::string settingsFileBytes(const Settings& s) {
+  std::string out;
+  for (const std::string& value : {upperAscii(s.databaseName), s.printReturnAddress, s.printerPort,
+                                   s.fontCode, s.returnAddressSize, s.leftMargin, s.topMargin,
+                                   s.printBarCode}) {
+    out += value;
+    out += "\r\n";
+  }
+  return out;
+}
+
+double marginValue(const std::string& text) {
+  // The leading decimal number: optional blanks and sign, digits, an optional fraction.
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
+  bool digits = false;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') { number += text[i++]; digits = true; }
+  if (i < text.size() && text[i] == '.') {
+    number += text[i++];
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') { number += text[i++]; digits = true; }
+  }
+  if (!digits) return 0.0;
+  return std::strtod(number.c_str(), nullptr);
+}
+
+std::string formatMargin(double value) {
+  char buffer[64];
+  double rounded = std::round(value * 10.0) / 10.0;
+  if (rounded == 0.0) rounded = 0.0;  // no "-0.0"
+  std::snprintf(buffer, sizeof buffer, "%4.1f", rounded);
+  std::string text = buffer;
+  // A value too wide for the field is shown whole behind a "%", as PRINT USING does.
+  return text.size() > 4 ? "%" + text : text;
+}
+
+std::string upperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+}  // namespace markat::app

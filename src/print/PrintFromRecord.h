@@ -1,9 +1,0 @@
-#pragma once
-// Printing the envelope of the record in CurrentRecord, for the database screens.
-#include "app/RunState.h"
-
-namespace markat::print {
-
-void printEnvelopeFromRecord(app::RunState& state);
-
-}  // namespace markat::print

@@ -1,0 +1,169 @@
+#include "program/Program.h"
+
+#include "frame/Colours.h"
+#include "frame/MenuKey.h"
+#include "frame/ScreenPieces.h"
+#include "screens/config/ConfigurationMenu.h"
+#include "screens/db/AddRecordsScreen.h"
+#include "screens/db/BrowseScreen.h"
+#include "screens/db/SearchScreen.h"
+#include "screens/db/SelectDatabaseScreen.h"
+#include "screens/print/EnvelopePreview.h"
+#include "model/print/FontTable.h"
+#include "screens/print/PrintAllRecords.h"
+#include "screens/print/QuickPrint.h"
+#include "model/print/ReturnAddressFile.h"
+
+namespace markat::app {
+namespace {
+
+struct MenuChoice {
+  std::uint8_t key;
+  void (*screen)(RunState&);
+};
+
+// X, the exit, is handled by the loop itself.
+constexpr MenuChoice kMainMenuChoices[] = {
+    {'A', db::AddRecordsScreen},   {'Q', print::quickPrintEnvelope},
+    {'P', db::SearchScreen},       {'E', db::SearchScreen},
+    {'N', print::printAllRecords}, {'S', db::BrowseScreen},
+    {'C', config::ConfigurationMenu}, {'D', db::SelectDatabaseScreen},
+};
+
+// List files are named in upper case on disk, as DOS did for any spelling of the name;
+// the settings keep the name as it was typed or loaded.
+std::string listFileName(const std::string& databaseName) { return upperAscii(databaseName); }
+
+}  // namespace
+
+bool isPc8CommandTail(const std::string& commandTail) {
+  std::size_t start = commandTail.find_first_not_of(' ');
+  return start != std::string::npos && upperAscii(commandTail.substr(start)) == "MRKPC8";
+}
+
+Program::Program(platform::Console& console, platform::FileSystem& files, platform::PrinterPortFactory& printers,
+                 std::string commandTail)
+    : commandTail_(std::move(commandTail)),
+      keyboard_(console, screen_),
+      trap_(screen_, keyboard_),
+      files_(files, trap_),
+      state_(screen_, keyboard_, trap_, files_, printers) {}
+
+ProgramResult Program::run() {
+  try {
+    startUp();
+    mainLoop();
+    exitSequence();
+    return {0, ""};
+  } catch (const BreakInterrupt&) {
+    state_.database.closeList();
+    screen_.setColour(Colour::Normal);
+    keyboard_.discardInput();
+    screen_.writeAt(24, 1, "Break");
+    screen_.newline();
+    keyboard_.show();
+    return {130, "Break: MARKAT ended without saving its settings."};
+  } catch (const FatalDeviceError& error) {
+    return endWithError(error.what());
+  } catch (const platform::IoError& error) {
+    // A fault outside the trap's reach, such as a list name no file can have.
+    return endWithError(error.what());
+  }
+}
+
+ProgramResult Program::endWithError(const std::string& what) {
+  state_.database.closeList();
+  std::string message = "MARKAT ended: ";
+  message += what;
+  return {1, message};
+}
+
+void Program::startUp() {
+  // Tables are created empty with the run state; the trap is in force through files_.
+  state_.settings.pc8SymbolSet = isPc8CommandTail(commandTail_);
+  for (const char* name : {print::ReturnAddressFile, print::ReturnAddressListFile, ConfigFile})
+    state_.files.touch(name);
+  bool pc8 = state_.settings.pc8SymbolSet;
+  state_.settings = parseSettings(state_.files.readFile(ConfigFile));
+  state_.settings.pc8SymbolSet = pc8;
+  state_.addressFontEscape = print::buildAddressFontEscape(state_.settings.fontCode);
+  state_.database.openList(listFileName(state_.settings.databaseName));
+  state_.returnAddressList = print::loadReturnAddressList(state_.files);
+  state_.browsePage = BrowsePage{};
+}
+
+void Program::mainLoop() {
+  std::optional<HotAction> action;
+  for (;;) {
+    try {
+      if (action) {
+        HotAction pending = *action;
+        action.reset();
+        runHotAction(pending);
+        continue;
+      }
+      drawMainScreen();
+      keyboard_.checkpoint();
+      std::uint8_t key = MenuKey(keyboard_);
+      if (key == 'X') return;
+      runMenuChoice(key);
+    } catch (const HotKeyInterrupt& interrupt) {
+      action = interrupt.action;
+    }
+  }
+}
+
+void Program::drawMainScreen() {
+  TitleBanner(state_);
+  MainMenuBox(state_);
+  if (!state_.logoShown) {
+    drawWelcome(state_);
+    state_.logoShown = true;
+  } else {
+    print::drawEnvelopePreview(state_);
+  }
+  screen_.setColour(Colour::Normal);
+  screen_.showCursor(false);
+}
+
+void Program::runMenuChoice(std::uint8_t key) {
+  for (const MenuChoice& choice : kMainMenuChoices) {
+    if (choice.key == key) {
+      screen_.resetScrollWindow();
+      choice.screen(state_);
+      return;
+    }
+  }
+}
+
+void Program::runHotAction(HotAction action) {
+  screen_.resetScrollWindow();
+  screen_.showCursor(false);
+  switch (action) {
+    case HotAction::MainMenu:
+      screen_.setColour(Colour::Normal);
+      screen_.clearAll();
+      break;
+    // The browse display never returns: it waits until the next hot key unwinds it.
+    case HotAction::PreviousPage:
+      db::showPreviousPage(state_);
+      break;
+    case HotAction::NextPage:
+      db::showNextPage(state_);
+      break;
+    case HotAction::PrintByNumber:
+      db::printRecordByNumber(state_);
+      break;
+  }
+}
+
+void Program::exitSequence() {
+  screen_.setColour(Colour::Normal);
+  screen_.clearAll();
+  screen_.showCursor(false);
+  state_.database.closeList();
+  state_.files.replaceFile(ConfigFile, settingsFileBytes(state_.settings));
+  state_.database.compactList(listFileName(state_.settings.databaseName));
+}
+
+}  // namespace markat::app

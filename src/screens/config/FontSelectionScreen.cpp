@@ -1,0 +1,86 @@
+#include "screens/config/FontSelectionScreen.h"
+
+#include <string>
+
+#include "frame/Colours.h"
+#include "frame/MenuKey.h"
+#include "frame/ScreenPieces.h"
+#include "model/print/FontTable.h"
+
+namespace markat::config {
+namespace {
+
+namespace Colour = app::Colour;
+
+// In font-table order; each line ends with its font code.
+constexpr std::string_view kFontLines[] = {
+    "         Courier Internal ...........C", "         Times Roman (Cartridge).....T",
+    "         Presentations (Cartridge)...P", "         Helvetica (Cartridge).......H",
+    "         Letter Gothic (Cartridge)...L", "         Prestige (Cartridge)........R",
+    "         CG Times (DJ500 only).......I", "         Letter Gothic (DJ500 only)..G",
+};
+
+constexpr const char* kHelp[] = {
+    "Currently selected font is highlighted above. Press ",
+    "letter of selection to change font. DeskJet 500 users",
+    "may select the I or G internal font. The font selected",
+    "will become the default font until changed.",
+};
+
+void drawHelpBox(platform::Screen& s) {
+  const std::string rule = std::string(60, '\xCD');
+  app::put(s, 18, 10, Colour::BoxFrame, "╔");
+  s.write(rule);
+  app::put(s, 18, 71, Colour::BoxFrame, "╗");
+  for (int row = 19; row <= 22; ++row) {
+    app::put(s, row, 10, Colour::BoxFrame, "║");
+    s.write(std::string(60, ' '));
+    app::put(s, row, 71, Colour::BoxFrame, "║");
+  }
+  app::put(s, 23, 10, Colour::BoxFrame, "╚");
+  s.write(rule);
+  app::put(s, 23, 71, Colour::BoxFrame, "╝");
+  int row = 19;
+  for (const char* line : kHelp) app::put(s, row++, 12, Colour::Bright, line);
+}
+
+}  // namespace
+
+void drawFontMenu(app::RunState& state, std::string_view highlightedCode) {
+  platform::Screen& s = state.screen;
+  app::put(s, 6, 17, Colour::Title, "         FONT CARTRIDGE SELECTION MENU          ");
+  int row = 8;
+  for (std::string_view line : kFontLines) {
+    bool current = highlightedCode == line.substr(line.size() - 1);
+    app::put(s, row++, 17, current ? Colour::Bright : Colour::Normal, line);
+  }
+  app::put(s, 17, 26, Colour::Title, "  Enter Letter of Selection  ");
+}
+
+void FontSelectionScreen(app::RunState& state) {
+  platform::Screen& s = state.screen;
+  app::TitleBanner(state);
+  s.setColour(Colour::Normal);
+  s.clearRows(8, 25);
+  app::StatusLine(state);
+
+  // The key pressed is highlighted at once, but only a code of the table reaches the
+  // settings: a screen left by Esc keeps the font it had.
+  std::string chosen = state.settings.fontCode;
+  for (;;) {
+    drawFontMenu(state, chosen);
+    drawHelpBox(s);
+    chosen = std::string(1, static_cast<char>(app::MenuKey(state.keyboard)));
+    if (print::findFont(chosen)) break;
+  }
+  state.settings.fontCode = chosen;
+  state.addressFontEscape = print::buildAddressFontEscape(chosen);
+
+  drawFontMenu(state, chosen);
+  s.writeAt(17, 1, Colour::Normal, std::string(80, ' '));
+  app::put(s, 17, 27, Colour::Wait, "Press any key to continue");
+  state.keyboard.nextKey();
+  s.setColour(Colour::Normal);
+}
+
+}  // namespace markat::config

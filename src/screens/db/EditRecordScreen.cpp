@@ -1,0 +1,91 @@
+#include "screens/db/EditRecordScreen.h"
+
+#include <string>
+
+#include "frame/Colours.h"
+#include "frame/MenuKey.h"
+#include "frame/ScreenPieces.h"
+#include "frame/ShadedField.h"
+#include "screens/print/PrintFromRecord.h"
+
+namespace markat::db {
+namespace {
+
+using namespace app;
+
+// The in-memory copy of the record being edited, when the table holds it (lists longer
+// than the table keep their later records on disk only).
+AddressRecord* tableSlot(RunState& state) {
+  const int n = state.currentRecordNumber;
+  return n >= 1 && n <= MaxRecords ? &state.database.table()[n] : nullptr;
+}
+
+void drawRecordLines(RunState& state) {
+  for (int k = 1; k <= LinesPerRecord; ++k) {
+    put(state.screen, 11 + k, 23, Colour::Normal, "Line " + std::to_string(k) + ":  ");
+    state.screen.setColour(Colour::Bright);
+    state.screen.write(state.currentRecord.line(k));
+  }
+}
+
+void replaceLine(RunState& state, int k) {
+  state.screen.writeAt(22, 24, Colour::Bright, "New Line " + std::to_string(k) + ": " + std::string(LineWidth, DarkShade));
+  const std::string text = readShadedField(state, 22, 36);
+  state.currentRecord.setLine(k, text);
+  if (AddressRecord* slot = tableSlot(state)) slot->setLine(k, text);
+}
+
+void deleteRecord(RunState& state) {
+  blankRecord(state.currentRecord);
+  if (AddressRecord* slot = tableSlot(state)) blankRecord(*slot);
+  drawRecordLines(state);
+  put(state.screen, 12, 32, Colour::Title, "THIS RECORD HAS BEEN DELETED.");
+}
+
+// The editing passes; true when the record was deleted.
+bool editPasses(RunState& state) {
+  platform::Screen& screen = state.screen;
+  for (;;) {
+    put(screen, 8, 33, Colour::Title, "EDIT RECORDS");
+    put(screen, 10, 23, Colour::Normal, "  This record is currently:");
+    drawRecordLines(state);
+    putMenuItem(screen, 18, 16, Colour::Title, Colour::Bright,
+                {" Edit which line number? (", "1,2,3,4,5", ", E", "X", "it, ", "D", "elete) "});
+    screen.locate(22, 24);
+    const std::uint8_t key = MenuKey(state.keyboard);
+    if (key >= '1' && key <= '5') replaceLine(state, key - '0');
+    if (key == 'D') deleteRecord(state);
+    screen.setColour(Colour::Normal);
+    screen.clearRows(22, 22);
+    if (key == 'D') return true;
+    if (key == 'X' || key == 'Q') return false;
+  }
+}
+
+}  // namespace
+
+void EditRecordScreen(RunState& state) {
+  platform::Screen& screen = state.screen;
+  drawScreenFrame(state);
+
+  bool deleted = false;
+  try {
+    deleted = editPasses(state);
+    screen.setColour(Colour::Normal);
+    screen.clearRows(18, 18);
+    state.database.writeRecord(state.currentRecordNumber, state.currentRecord);
+  } catch (const HotKeyInterrupt&) {
+    // Abandoned before the record was written: lines stored so far must not outlive the
+    // screen, neither in the browse display nor in CurrentRecord.
+    state.currentRecord = state.database.readRecord(state.currentRecordNumber);
+    if (AddressRecord* slot = tableSlot(state)) *slot = state.currentRecord;
+    throw;
+  }
+
+  if (!deleted) putMenuItem(screen, 18, 25, Colour::Title, Colour::Bright, {"", " P", "rint this Record"});
+  putMenuItem(screen, 19, 25, Colour::Title, Colour::Bright, {" E", "X", "it to Previous Menu"});
+  screen.setColour(Colour::Normal);
+  if (MenuKey(state.keyboard) == 'P' && !deleted) print::printEnvelopeFromRecord(state);
+}
+
+}  // namespace markat::db

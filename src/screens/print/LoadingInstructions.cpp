@@ -1,0 +1,57 @@
+#include "screens/print/LoadingInstructions.h"
+
+#include <array>
+#include <string>
+
+#include "frame/Colours.h"
+#include "frame/MenuKey.h"
+#include "frame/ScreenPieces.h"
+
+namespace markat::print {
+namespace {
+
+constexpr int BoxColumn = 10;
+constexpr int BoxInnerWidth = 60;
+constexpr int TextColumn = 12;
+
+struct Instructions {
+  LoadingVariant variant;
+  std::array<const char*, 4> lines;  // rows 19 to 22
+};
+
+constexpr Instructions kInstructions[] = {
+    {LoadingVariant::QuickPrint,
+     {"Please insert envelope into printer face down,",
+      "snug against the rollers, and press the two LOAD keys on",
+      "the upper left corner of the control panel.",
+      "Then, press any key to continue, or Q to abort."}},
+    {LoadingVariant::DatabasePrint,
+     {"Please insert envelope into printer face down,",
+      "snug against the rollers, and load the envelope into the",
+      "printer.",
+      "Then, press any key to print envelope, or Q to abort."}},
+};
+
+void drawBox(platform::Screen& s) {
+  const std::string bar(BoxInnerWidth, '\xCD');  // double horizontal line
+  const std::string blanks(BoxInnerWidth, ' ');
+  s.setColour(app::Colour::BoxFrame);
+  s.writeAt(18, BoxColumn, "\xC9" + bar + "\xBB");
+  for (int row = 19; row <= 22; ++row) s.writeAt(row, BoxColumn, "\xBA" + blanks + "\xBA");
+  s.writeAt(23, BoxColumn, "\xC8" + bar + "\xBC");
+}
+
+}  // namespace
+
+bool showLoadingInstructions(app::RunState& state, LoadingVariant variant) {
+  platform::Screen& s = state.screen;
+  drawBox(s);
+  for (const Instructions& entry : kInstructions) {
+    if (entry.variant != variant) continue;
+    for (int i = 0; i < 4; ++i) app::put(s, 19 + i, TextColumn, app::Colour::Bright, entry.lines[i]);
+  }
+  s.setColour(app::Colour::Normal);
+  return app::MenuKey(state.keyboard) != 'Q';
+}
+
+}  // namespace markat::print

@@ -1,0 +1,58 @@
+#include "screens/print/QuickPrint.h"
+
+#include <string>
+
+#include "frame/Colours.h"
+#include "frame/ScreenPieces.h"
+#include "platform/Screen.h"
+#include "screens/print/AttentionPrompt.h"
+#include "model/print/EnvelopeEngine.h"
+#include "screens/print/EnvelopePreview.h"
+#include "screens/print/LoadingInstructions.h"
+
+namespace markat::print {
+namespace {
+
+constexpr int FieldColumn = 40;
+constexpr int FieldWidth = 30;
+constexpr int FirstFieldRow = 12;
+
+}  // namespace
+
+void quickPrintEnvelope(app::RunState& state) {
+  platform::Screen& s = state.screen;
+  std::string attentionText;
+
+  app::drawScreenFrame(state);
+  app::put(s, 21, 28, app::Colour::Title, "QUICK PRINT AN ENVELOPE");
+  app::put(s, 22, 13, app::Colour::Normal, std::string(54, '-'));
+  app::put(s, 23, 13, app::Colour::Title, "Press ENTER at the end of each line or to skip a line.");
+
+  drawEnvelopePreview(state);
+  s.setColour(app::Colour::Envelope);
+  for (int row = FirstFieldRow; row < FirstFieldRow + 5; ++row) s.writeAt(row, FieldColumn, std::string(FieldWidth, '_'));
+
+  AddressLines lines;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const int row = FirstFieldRow + static_cast<int>(n);
+    s.writeAt(row, FieldColumn, std::string(FieldWidth, '\xB2'));  // dark shade: the field being typed
+    s.locate(row, FieldColumn);
+    s.showCursor(true);
+    lines[n] = state.keyboard.readLine();
+    s.showCursor(false);
+    s.writeAt(row, FieldColumn, std::string(FieldWidth, ' '));
+    // A long line is shown to the end of its row only, so it cannot run over the rows
+    // below; it is printed whole.
+    s.writeAt(row, FieldColumn, lines[n].substr(0, platform::ScreenCols - FieldColumn + 1));
+  }
+
+  s.setColour(app::Colour::Normal);
+  s.clearRows(21, 23);
+  attentionText = promptAttentionLine(state, LoadingVariant::QuickPrint);
+  if (!showLoadingInstructions(state, LoadingVariant::QuickPrint)) return;
+
+  std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
+  printEnvelope(state, *stream, lines, attentionText, AddressSource::Typed);
+}
+
+}  // namespace markat::print

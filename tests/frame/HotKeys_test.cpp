@@ -1,0 +1,121 @@
+#include "frame/HotKeys.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/MenuKey.h"
+#include "platform/ScriptedConsole.h"
+
+namespace markat::app {
+namespace {
+
+using platform::Key;
+namespace Scan = platform::Scan;
+
+Key with(Key k, bool shift, bool ctrl, bool alt) {
+  k.shift = shift;
+  k.ctrl = ctrl;
+  k.alt = alt;
+  return k;
+}
+
+TEST(HotKeys, BindingsMatchPlainKeysAndF4InEveryState) {
+  struct Case {
+    Key key;
+    std::optional<HotAction> action;
+  } cases[] = {
+      {Key::extended(Scan::PgUp), HotAction::PreviousPage},
+      {Key::extended(Scan::PgDn), HotAction::NextPage},
+      {Key::character(27), HotAction::MainMenu},
+      {Key::extended(Scan::F4), HotAction::PrintByNumber},
+      {with(Key::extended(Scan::F4), true, false, false), HotAction::PrintByNumber},
+      {with(Key::extended(Scan::F4), false, true, true), HotAction::PrintByNumber},
+      {with(Key::extended(Scan::PgUp), true, false, false), std::nullopt},
+      {with(Key::extended(Scan::PgDn), false, true, false), std::nullopt},
+      {with(Key::extended(Scan::PgDn), false, false, true), std::nullopt},
+      {with(Key::character(27), true, false, false), std::nullopt},
+      {Key::extended(Scan::F3), std::nullopt},
+      {Key::extended(Scan::Down), std::nullopt},
+      {Key::character('I'), std::nullopt},  // 'I' is 0x49, PgUp's scan code, but a character
+      {Key::character('Q'), std::nullopt},  // 0x51, PgDn's scan code
+      {Key::character(1), std::nullopt},    // Ctrl+A has Esc's scan code as its character
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(hotKeyAction(c.key), c.action) << "ch " << int(c.key.ch) << " scan " << int(c.key.scan)
+                                             << " shift " << c.key.shift << " ctrl " << c.key.ctrl;
+}
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  platform::Screen screen;
+  platform::ScriptedConsole keys;
+  Keyboard keyboard{keys, screen};
+};
+
+TEST_F(KeyboardTest, HotKeyIsHeldUntilAnOrdinaryKeyThenActsAndDropsIt) {
+  keys.extended(Scan::PgDn).key('a').key('b');
+  try {
+    keyboard.nextKey();
+    FAIL() << "the hot key did not act";
+  } catch (const HotKeyInterrupt& interrupt) {
+    EXPECT_EQ(interrupt.action, HotAction::NextPage);
+  }
+  EXPECT_EQ(keys.keysRead(), 2);  // the 'a' ended the wait and was dropped
+  EXPECT_EQ(keyboard.nextKey().ch, 'b');
+}
+
+TEST_F(KeyboardTest, SecondPressOfAPendingHotKeyChangesNothing) {
+  keys.key(Key::character(27)).key(Key::character(27)).key('x').key('y');
+  EXPECT_THROW(keyboard.nextKey(), HotKeyInterrupt);
+  EXPECT_EQ(keyboard.nextKey().ch, 'y');
+}
+
+TEST_F(KeyboardTest, LineInputHoldsHotKeyUntilEnterAndDropsTheLine) {
+  keys.type("ab").extended(Scan::F4).type("cd").key(Key::character(13)).line("next");
+  try {
+    keyboard.readLine();
+    FAIL() << "the hot key did not act";
+  } catch (const HotKeyInterrupt& interrupt) {
+    EXPECT_EQ(interrupt.action, HotAction::PrintByNumber);
+  }
+  EXPECT_EQ(keyboard.readLine(), "next");
+}
+
+TEST_F(KeyboardTest, WaitForHotKeyActsAtOnceAndIgnoresOrdinaryKeys) {
+  keys.key('a').key(Key::character(13)).extended(Scan::PgUp).key('z');
+  try {
+    keyboard.waitForHotKey();
+  } catch (const HotKeyInterrupt& interrupt) {
+    EXPECT_EQ(interrupt.action, HotAction::PreviousPage);
+  }
+  EXPECT_EQ(keys.keysRead(), 3);
+}
+
+TEST_F(KeyboardTest, HeldWaitRecordsHotKeyForTheNextBoundary) {
+  keys.key(Key::character(27)).key('k');
+  EXPECT_EQ(keyboard.nextKeyHoldingHotKeys().ch, 'k');
+  EXPECT_TRUE(keyboard.pending(HotAction::MainMenu));
+  EXPECT_THROW(keyboard.checkpoint(), HotKeyInterrupt);
+  EXPECT_FALSE(keyboard.pending(HotAction::MainMenu));
+}
+
+TEST_F(KeyboardTest, BreakEndsAnyWaitAtOnce) {
+  keys.type("ab").key(Key::breakKey());
+  EXPECT_THROW(keyboard.readLine(), BreakInterrupt);
+}
+
+TEST_F(KeyboardTest, MenuKeyFoldsOnlyAToZAndSplitsExtendedKeys) {
+  keys.key('a').key('z').key('A').key('1').key('\x82').key('{')
+      .extended(Scan::Down).extended(Scan::Del).extended(Scan::F7);
+  std::vector<int> got;
+  for (int i = 0; i < 12; ++i) got.push_back(MenuKey(keyboard));
+  std::vector<int> expected = {'A', 'Z', 'A', '1', 0x82, '{', 0, 'P', 0, 'S', 0, 'A'};
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(KeyboardTest, MenuKeyIgnoresCharactersWithoutACodePage437Form) {
+  keys.key(Key::unmappableCharacter()).key('b');
+  EXPECT_EQ(MenuKey(keyboard), 'B');
+}
+
+}  // namespace
+}  // namespace markat::app

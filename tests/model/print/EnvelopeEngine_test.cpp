@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/lists/AddressRecord.h"
+#include "model/print/EnvelopeEngine.h"
+#include "model/print/FontTable.h"
+#include "support/PrintedBytes.h"
+#include "support/Session.h"
+
+namespace markat::print {
+namespace {
+
+using test::CRLF;
+using test::ESC;
+using test::EnvelopeEnd;
+using test::FontC;
+using test::HDefault;
+using test::VDefault;
+using test::visible;
+
+struct EnvelopeSettings {
+  std::string printReturnAddress = "N";
+  std::string printBarCode = "N";
+  std::string fontCode = "C";
+  std::string returnAddressSize = "R";
+  std::string leftMargin = "4.0";
+  std::string topMargin = "2.2";
+  bool pc8 = false;
+};
+
+struct EnvelopeCase {
+  std::string name;
+  EnvelopeSettings setup;
+  AddressLines lines;
+  std::string attention;
+  AddressSource source;
+  std::string expected;
+};
+
+const AddressLines kJaneRoe = {"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345", "", ""};
+
+std::string pad(const std::string& text) { return db::fitLine(text); }
+
+const AddressLines kJaneRoeRecord = {pad("JANE ROE"), pad("12 ELM ST"), pad("ANYTOWN NY 12345"), pad(""), pad("")};
+
+const db::AddressRecord kReturnAddress = db::makeRecord({"JOHN DOE", "1 MAIN ST", "SPRINGFIELD IL 62701"});
+
+// What follows the font escape when the return address is on: CR LF, then its five
+// padded lines.
+std::string returnAddressLines() {
+  std::string out = CRLF;
+  for (const char* line : {"JOHN DOE", "1 MAIN ST", "SPRINGFIELD IL 62701", "", ""}) out += pad(line) + CRLF;
+  return out;
+}
+
+const std::string kNoReturnAddress = test::repeat(CRLF, 6);
+
+// Lines 2 to 5 of the block, each after the indent.
+std::string blockTail(const AddressLines& lines, const std::string& indent = HDefault) {
+  std::string out;
+  for (std::size_t k = 1; k < lines.size(); ++k) out += indent + lines[k] + CRLF;
+  return out;
+}
+
+std::vector<EnvelopeCase> envelopeCases() {
+  const std::string start = ESC + "E" + FontC;
+  const std::string fontT = ESC + "&l0L" + ESC + "(su1p12vsb5t2Q";
+  const std::string line43(43, 'A');
+  const std::string line85(85, 'B');
+  return {
+      {"QuickPrintExample", {}, kJaneRoe, "", AddressSource::Typed,
+       ESC + "E" + ESC + "&l0L" + ESC + "(su0p10h12vsb3t2Q" + "\r\n" + "\r\n\r\n\r\n\r\n\r\n" + ESC + "&a 1584V" +
+           ESC + "&a 2340H" + ESC + "&l0L" + ESC + "(su0p10h12vsb3t2Q" + "JANE ROE" + "\r\n" + ESC + "&a 2340H" +
+           "12 ELM ST" + "\r\n" + ESC + "&a 2340H" + "ANYTOWN NY 12345" + "\r\n" + ESC + "&a 2340H" + "\r\n" + ESC +
+           "&a 2340H" + "\r\n" + ESC + "&l1L" + "\x0c"},
+      {"BarCodeOn", {.printBarCode = "Y"}, kJaneRoe, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + test::barcode12345() + FontC + ESC + "&a0H" + HDefault +
+           "JANE ROE" + CRLF + blockTail(kJaneRoe) + EnvelopeEnd},
+      {"LastNonBlankLineWithoutZip", {.printBarCode = "Y"}, {"JANE ROE", "ANYTOWN NY 12345", "USA", "", ""}, "",
+       AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + "JANE ROE" + CRLF +
+           blockTail({"JANE ROE", "ANYTOWN NY 12345", "USA", "", ""}) + EnvelopeEnd},
+      {"BlankLinesAfterZipAreNotScanned", {.printBarCode = "Y"}, {"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345", "   ", " "},
+       "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + test::barcode12345() + FontC + ESC + "&a0H" + HDefault +
+           "JANE ROE" + CRLF + blockTail({"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345", "   ", " "}) + EnvelopeEnd},
+      {"ZipPlusFour", {.printBarCode = "Y"}, {"JANE ROE", "ANYTOWN NY 12345-6789", "", "", ""}, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + test::barcode123456789() + FontC + ESC + "&a0H" + HDefault +
+           "JANE ROE" + CRLF + blockTail({"JANE ROE", "ANYTOWN NY 12345-6789", "", "", ""}) + EnvelopeEnd},
+      {"AllLinesEmptyNoBarCode", {.printBarCode = "Y"}, {"", "", "", "", ""}, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + CRLF + test::repeat(HDefault + CRLF, 4) + EnvelopeEnd},
+      {"FourDigitsNoBarCode", {.printBarCode = "Y"}, {"JANE ROE", "ANYTOWN 1234", "", "", ""}, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + "JANE ROE" + CRLF +
+           blockTail({"JANE ROE", "ANYTOWN 1234", "", "", ""}) + EnvelopeEnd},
+      {"SevenDigitsNoBarCode", {.printBarCode = "Y"}, {"JANE ROE", "ANYTOWN 1234567", "", "", ""}, "",
+       AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + "JANE ROE" + CRLF +
+           blockTail({"JANE ROE", "ANYTOWN 1234567", "", "", ""}) + EnvelopeEnd},
+      {"LeftMargin075", {.leftMargin = "0.75"}, kJaneRoe, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + ESC + "&a 0H" + FontC + "JANE ROE" + CRLF +
+           blockTail(kJaneRoe, ESC + "&a 0H") + EnvelopeEnd},
+      {"LeftMargin05", {.leftMargin = "0.5"}, kJaneRoe, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + ESC + "&a-180H" + FontC + "JANE ROE" + CRLF +
+           blockTail(kJaneRoe, ESC + "&a-180H") + EnvelopeEnd},
+      {"TopMargin133", {.topMargin = "1.33"}, kJaneRoe, "", AddressSource::Typed,
+       start + kNoReturnAddress + ESC + "&a 957.6V" + HDefault + FontC + "JANE ROE" + CRLF + blockTail(kJaneRoe) +
+           EnvelopeEnd},
+      {"MarginWithoutNumber", {.leftMargin = "X", .topMargin = ""}, kJaneRoe, "", AddressSource::Typed,
+       start + kNoReturnAddress + ESC + "&a 0V" + ESC + "&a-540H" + FontC + "JANE ROE" + CRLF +
+           blockTail(kJaneRoe, ESC + "&a-540H") + EnvelopeEnd},
+      {"ReturnAddressOn", {.printReturnAddress = "Y"}, kJaneRoe, "", AddressSource::Typed,
+       start + returnAddressLines() + VDefault + HDefault + FontC + "JANE ROE" + CRLF + blockTail(kJaneRoe) +
+           EnvelopeEnd},
+      {"SmallReturnAddressFontT", {.printReturnAddress = "Y", .fontCode = "T", .returnAddressSize = "S"}, kJaneRoe, "",
+       AddressSource::Typed,
+       ESC + "E" + fontT + ESC + "&l0L" + ESC + "(s8V" + returnAddressLines() + VDefault + HDefault + fontT +
+           "JANE ROE" + CRLF + blockTail(kJaneRoe) + EnvelopeEnd},
+      {"LowerCaseSmallIsRegularWhenTyped", {.returnAddressSize = "s"}, kJaneRoe, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + "JANE ROE" + CRLF + blockTail(kJaneRoe) + EnvelopeEnd},
+      {"LowerCaseSmallIsSmallForRecords", {.returnAddressSize = "s"}, kJaneRoeRecord, "", AddressSource::Record,
+       start + ESC + "&l0L" + ESC + "(s16.67H" + kNoReturnAddress + VDefault + HDefault + FontC + kJaneRoeRecord[0] +
+           CRLF + blockTail(kJaneRoeRecord) + EnvelopeEnd},
+      {"RecordLinesKeepTheirThirtyCharacters", {.printBarCode = "Y"}, kJaneRoeRecord, "", AddressSource::Record,
+       start + kNoReturnAddress + VDefault + HDefault + test::barcode12345() + FontC + ESC + "&a0H" + HDefault +
+           pad("JANE ROE") + CRLF + blockTail(kJaneRoeRecord) + EnvelopeEnd},
+      {"AttentionTyped", {}, kJaneRoe, "SALES", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + "JANE ROE" + CRLF + blockTail(kJaneRoe) +
+           "ATTN: SALES" + CRLF + EnvelopeEnd},
+      {"AttentionRecord", {}, kJaneRoeRecord, "SALES", AddressSource::Record,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + kJaneRoeRecord[0] + CRLF + blockTail(kJaneRoeRecord) +
+           "ATTN: SALES" + EnvelopeEnd},
+      {"Pc8SymbolSet", {.pc8 = true}, kJaneRoe, "", AddressSource::Typed,
+       ESC + "E" + ESC + "(12U" + FontC + kNoReturnAddress + VDefault + HDefault + FontC + "JANE ROE" + CRLF +
+           blockTail(kJaneRoe) + EnvelopeEnd},
+      {"UnknownFontCode", {.fontCode = "c", .returnAddressSize = "S"}, kJaneRoe, "", AddressSource::Typed,
+       ESC + "E" + kNoReturnAddress + VDefault + HDefault + "JANE ROE" + CRLF + blockTail(kJaneRoe) + EnvelopeEnd},
+      // 37 counted columns precede line 1: the 43rd character reaches column 80.
+      {"TypedLine1Of43Characters", {}, {line43, "", "", "", ""}, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + line43 + CRLF + CRLF +
+           blockTail({line43, "", "", "", ""}) + EnvelopeEnd},
+      {"TypedLine1Of44Characters", {}, {line43 + "Z", "", "", "", ""}, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + line43 + CRLF + "Z" + CRLF +
+           blockTail({line43, "", "", "", ""}) + EnvelopeEnd},
+      // The indent counts 8 columns, so 72 letters fill the line.
+      {"TypedLine2Of85Letters", {}, {"JANE ROE", line85, "", "", ""}, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + "JANE ROE" + CRLF + HDefault + line85.substr(0, 72) +
+           CRLF + line85.substr(72) + CRLF + test::repeat(HDefault + CRLF, 3) + EnvelopeEnd},
+      {"NoLineBreaksAfterABarCode", {.printBarCode = "Y"}, {line43 + line43, line85, "ANYTOWN 12345", "", ""}, "",
+       AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + test::barcode12345() + FontC + ESC + "&a0H" + HDefault +
+           line43 + line43 + CRLF + blockTail({"", line85, "ANYTOWN 12345", "", ""}) + EnvelopeEnd},
+  };
+}
+
+class PrintEnvelopeTest : public ::testing::TestWithParam<EnvelopeCase> {
+ protected:
+  void SetUp() override {
+    const EnvelopeSettings& setup = GetParam().setup;
+    app::Settings& settings = state.settings;
+    settings.printReturnAddress = setup.printReturnAddress;
+    settings.printBarCode = setup.printBarCode;
+    settings.fontCode = setup.fontCode;
+    settings.returnAddressSize = setup.returnAddressSize;
+    settings.leftMargin = setup.leftMargin;
+    settings.topMargin = setup.topMargin;
+    settings.pc8SymbolSet = setup.pc8;
+    state.addressFontEscape = buildAddressFontEscape(settings.fontCode);  // as start-up builds it
+    session.files.replaceFile("RETADDR.FIL", std::string(kReturnAddress.bytes.data(), kReturnAddress.bytes.size()));
+  }
+
+  test::Session session;
+  app::RunState& state = session.program().state();
+};
+
+TEST_P(PrintEnvelopeTest, SendsTheEnvelopeByteForByteAndClosesTheStream) {
+  const EnvelopeCase& c = GetParam();
+  {
+    std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
+    printEnvelope(state, *stream, c.lines, c.attention, c.source);
+    EXPECT_FALSE(stream->isOpen());
+  }
+  ASSERT_EQ(session.printers.jobs.size(), 1u);
+  EXPECT_EQ(visible(session.printers.jobs[0]), visible(c.expected));
+  EXPECT_TRUE(session.printers.abandoned.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Envelopes, PrintEnvelopeTest, ::testing::ValuesIn(envelopeCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(PrintEnvelopeReturnAddressTest, EmptyReturnAddressFileGivesFiveLinesOfZeroBytes) {
+  test::Session session;
+  app::RunState& state = session.program().state();
+  state.settings.printBarCode = "N";
+  state.addressFontEscape = buildAddressFontEscape("C");
+  std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
+  printEnvelope(state, *stream, kJaneRoe, "", AddressSource::Typed);
+  ASSERT_EQ(session.printers.jobs.size(), 1u);
+  const std::string zeroLine(30, '\0');
+  EXPECT_EQ(visible(session.printers.jobs[0]),
+            visible(ESC + "E" + FontC + CRLF + test::repeat(zeroLine + CRLF, 5) + VDefault + HDefault + FontC +
+                    "JANE ROE" + CRLF + blockTail(kJaneRoe) + EnvelopeEnd));
+}
+
+TEST(PrintEnvelopeReturnAddressTest, ReadsTheFileAfreshForEveryEnvelope) {
+  test::Session session;
+  app::RunState& state = session.program().state();
+  state.settings.printBarCode = "N";
+  state.returnAddress = db::makeRecord({"STALE COPY IN MEMORY"});
+  for (const char* name : {"FIRST SENDER", "SECOND SENDER"}) {
+    db::AddressRecord record = db::makeRecord({name});
+    session.files.replaceFile("RETADDR.FIL", std::string(record.bytes.data(), record.bytes.size()));
+    std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
+    printEnvelope(state, *stream, kJaneRoe, "", AddressSource::Typed);
+  }
+  ASSERT_EQ(session.printers.jobs.size(), 2u);
+  EXPECT_NE(session.printers.jobs[0].find(pad("FIRST SENDER") + CRLF), std::string::npos);
+  EXPECT_NE(session.printers.jobs[1].find(pad("SECOND SENDER") + CRLF), std::string::npos);
+  EXPECT_EQ(session.printers.jobs[1].find("STALE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace markat::print

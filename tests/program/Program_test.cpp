@@ -1,0 +1,167 @@
+#include "program/Program.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Cp437.h"
+#include "support/Session.h"
+
+namespace markat::app {
+namespace {
+
+using platform::Screen;
+using platform::toCp437;
+
+bool showsWelcomeLogo(const Screen& s) { return s.text(9).find('\xB1') != std::string::npos; }
+bool showsMainMenu(const Screen& s) {
+  return s.text(21, 3, 27) == "Add New Names To Database" && s.text(4, 20, 59) == "ENVELOPE PRINTING ON THE DESKJET PRINTER";
+}
+
+TEST(Program, FirstRunCreatesEmptyFilesAndShowsDefaults) {
+  test::Session session;
+  session.keys.check([&](const Screen& s) {
+    for (const char* name : {"RETADDR.FIL", "RETADDR.LST", "MARKAT.CFG", "ADDRESS.LST"}) {
+      EXPECT_TRUE(session.dir.exists(name)) << name;
+      EXPECT_EQ(session.dir.read(name), "") << name;
+    }
+    EXPECT_TRUE(showsMainMenu(s));
+    EXPECT_EQ(s.text(25, 2, 12), "ADDRESS.LST");
+    EXPECT_EQ(s.text(25, 17, 21), "LPT1:");
+    EXPECT_TRUE(showsWelcomeLogo(s));
+    EXPECT_EQ(s.text(19, 15, 67), "PRESS HIGHLIGHTED LETTER OF MENU ITEM BELOW TO SELECT");
+    EXPECT_EQ(s.cell(19, 15).foreground, 11);
+    EXPECT_EQ(s.cell(21, 3), (platform::Cell{'A', 15, 1, false}));
+    EXPECT_EQ(s.cell(21, 4), (platform::Cell{'d', 7, 1, false}));
+    EXPECT_EQ(s.cell(22, 43), (platform::Cell{'N', 15, 1, false}));
+    EXPECT_EQ(s.text(20, 1, 2), toCp437("╔═"));
+    EXPECT_EQ(s.text(24, 79, 80), toCp437("═╝"));
+  });
+  session.keys.key('X');
+  ProgramResult result = session.run();
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(session.dir.read("MARKAT.CFG"), "ADDRESS.LST\r\nY\r\nLPT1:\r\nC\r\nR\r\n4.0\r\n2.2\r\nY\r\n");
+}
+
+TEST(Program, SecondRunLeavesDataFilesUntouchedAtStartUp) {
+  test::Session session;
+  const std::string cfg = "friends.lst\r\nN\r\nLPT2:\r\nT\r\nS\r\n";
+  const std::string list = test::listBytes({{"A"}, {" "}});
+  const std::string retaddr = test::listBytes({{"ME"}}) + "tail";
+  session.dir.write("MARKAT.CFG", cfg);
+  session.dir.write("FRIENDS.LST", list);
+  session.dir.write("RETADDR.FIL", retaddr);
+  session.keys.check([&](const Screen& s) {
+    EXPECT_EQ(session.dir.read("MARKAT.CFG"), cfg);
+    EXPECT_EQ(session.dir.read("FRIENDS.LST"), list);
+    EXPECT_EQ(session.dir.read("RETADDR.FIL"), retaddr);
+    EXPECT_FALSE(session.dir.exists("friends.lst"));
+    EXPECT_EQ(s.text(25, 2, 12), "friends.lst");  // held as loaded
+  });
+  session.keys.key('x');
+  auto& program = session.program();
+  EXPECT_EQ(program.run().exitStatus, 0);
+  EXPECT_EQ(program.state().database.fileName(), "FRIENDS.LST");
+  EXPECT_EQ(session.dir.read("MARKAT.CFG"), "FRIENDS.LST\r\nN\r\nLPT2:\r\nT\r\nS\r\n4.0\r\n2.2\r\nY\r\n");
+  EXPECT_EQ(session.dir.read("FRIENDS.LST"), test::listBytes({{"A"}}));
+}
+
+TEST(Program, ExitCompactsTheCurrentListAndRemovesTheTemporaryFile) {
+  test::Session session;
+  session.dir.write("ADDRESS.LST", test::listBytes({{"ONE"}, {" "}, {"THREE"}, {""}}));
+  session.keys.key('X');
+  session.run();
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"), test::listBytes({{"ONE"}, {"THREE"}}));
+  EXPECT_FALSE(session.dir.exists("ADD$$$$$.LST"));
+}
+
+TEST(Program, LogoOnlyOnTheFirstDrawingThenTheEnvelopePicture) {
+  test::Session session;
+  session.keys.check([](const Screen& s) { EXPECT_TRUE(showsWelcomeLogo(s)); })
+      .key('?')
+      .check([](const Screen& s) {
+        EXPECT_FALSE(showsWelcomeLogo(s));
+        EXPECT_TRUE(showsMainMenu(s));
+      })
+      .key('X');
+  session.run();
+}
+
+TEST(Program, EscThenALetterRedrawsWithoutActing) {
+  test::Session session;
+  session.keys.key(platform::Key::character(27)).key('Q').check([](const Screen& s) {
+    EXPECT_TRUE(showsMainMenu(s));
+  });
+  session.keys.key('x');
+  auto& program = session.program();
+  EXPECT_EQ(program.run().exitStatus, 0);
+  EXPECT_TRUE(session.printers.portsOpened.empty());
+}
+
+// Lower-case letters act like upper-case ones; a key without a character reaches the menu
+// as code 0 (nothing) and then its scan code, so Down acts as P and Delete as S.
+TEST(Program, MenuKeysOpenTheirScreensWhateverTheyArriveAs) {
+  struct Case {
+    const char* name;
+    platform::Key key;
+    int row, col;
+    const char* title;
+  } cases[] = {
+      {"a", platform::Key::character('a'), 8, 33, "ENTER NEW RECORDS"},
+      {"e", platform::Key::character('e'), 8, 32, "SEARCH DATABASE"},
+      {"d", platform::Key::character('d'), 8, 33, "SELECT DATABASE"},
+      {"Down", platform::Key::extended(platform::Scan::Down), 8, 32, "SEARCH DATABASE"},
+      {"Delete", platform::Key::extended(platform::Scan::Del), 1, 1, "Record 1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Session session;
+    session.keys.key(c.key).check([&](const Screen& s) {
+      EXPECT_EQ(s.text(c.row, c.col, c.col + static_cast<int>(std::string(c.title).size()) - 1), c.title);
+    });
+    // Esc is held while a field waits, so Enter ends the wait; on the main menu it is ignored.
+    session.keys.key(platform::Key::character(27)).key('\r').check([](const Screen& s) {
+      EXPECT_TRUE(showsMainMenu(s));
+    });
+    session.keys.key('X');
+    EXPECT_EQ(session.run().exitStatus, 0);
+  }
+}
+
+TEST(Program, CommandTailSetsThePc8SymbolSetOnlyForTheWordAlone) {
+  struct Case {
+    const char* tail;
+    bool pc8;
+  } cases[] = {{"MRKPC8", true}, {"mrkpc8", true}, {"  MrkPc8", true}, {"MRKPC8 ", false},
+               {"MRKPC8 OTHER", false}, {"", false}, {"MRKPC", false}};
+  for (const Case& c : cases) EXPECT_EQ(isPc8CommandTail(c.tail), c.pc8) << "'" << c.tail << "'";
+}
+
+TEST(Program, ReturnAddressChoicesAreTheFirstSixRecords) {
+  test::Session session;
+  std::string nine;
+  for (int i = 1; i <= 9; ++i) nine += test::listBytes({{"SENDER " + std::to_string(i)}});
+  session.dir.write("RETADDR.LST", nine);
+  session.keys.key('X');
+  auto& program = session.program();
+  program.run();
+  const auto& list = program.state().returnAddressList;
+  EXPECT_EQ(list.count, 6);
+  EXPECT_EQ(list.slots[6].line(1), db::fitLine("SENDER 6"));
+}
+
+TEST(Program, ListNameLeadingOutOfTheDirectoryEndsTheRunUnsaved) {
+  test::Session session;
+  const std::string cfg = "../OUTSIDE.LST\r\nY\r\n";
+  session.dir.write("MARKAT.CFG", cfg);
+  ProgramResult result = session.run();
+  EXPECT_NE(result.exitStatus, 0);
+  EXPECT_NE(result.message.find("OUTSIDE.LST"), std::string::npos);
+  EXPECT_EQ(session.dir.read("MARKAT.CFG"), cfg);
+}
+
+TEST(Program, ScriptRunningOutIsATestFailureNotAHang) {
+  test::Session session;
+  EXPECT_THROW(session.run(), platform::ScriptExhausted);
+}
+
+}  // namespace
+}  // namespace markat::app
