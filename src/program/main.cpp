@@ -5,8 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "program/Program.h"
+#include "program/commands/Commands.h"
 #include "platform/DirectoryLock.h"
 #include "platform/FileSystem.h"
 #include "program/SystemPrinterPorts.h"
@@ -41,6 +43,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, int& exitStatus) 
     std::string arg = argv[i];
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
+      std::fputs("\nCommands, run in the current directory without the full-screen program:\n", stdout);
+      std::fputs(markat::app::commandUsage().c_str(), stdout);
       exitStatus = 0;
       return false;
     }
@@ -75,6 +79,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, int& exitStatus) 
 int main(int argc, char** argv) {
   // A printer or spooler connection that goes away must fail its write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
+  if (auto status = markat::app::runCommand(std::vector<std::string>(argv + 1, argv + argc), {})) return *status;
   CommandLine commandLine;
   int exitStatus = 0;
   if (!parseCommandLine(argc, argv, commandLine, exitStatus)) return exitStatus;

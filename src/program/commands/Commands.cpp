@@ -1,0 +1,48 @@
+#include "program/commands/Commands.h"
+
+#include <exception>
+
+#include "program/commands/CommandArguments.h"
+
+namespace markat::app {
+namespace {
+
+struct Command {
+  std::string_view word;
+  std::string_view usage;  // what follows "markat WORD"
+  int (*run)(const std::vector<std::string>& words, const CommandContext& context);
+};
+
+constexpr Command kCommands[] = {
+    {"list", "[--list NAME]", runListCommand},
+};
+
+}  // namespace
+
+std::optional<int> runCommand(const std::vector<std::string>& words, const CommandContext& context) {
+  if (words.empty()) return std::nullopt;
+  for (const Command& command : kCommands) {
+    if (words.front() != command.word) continue;
+    std::string name(command.word);
+    try {
+      return command.run(std::vector<std::string>(words.begin() + 1, words.end()), context);
+    } catch (const UsageError& error) {
+      std::fprintf(context.err, "markat %s: %s\nUsage: markat %s %s\n", name.c_str(), error.what(), name.c_str(),
+                   std::string(command.usage).c_str());
+      return 2;
+    } catch (const std::exception& error) {
+      std::fprintf(context.err, "markat %s: %s\n", name.c_str(), error.what());
+      return 1;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string commandUsage() {
+  std::string text;
+  for (const Command& command : kCommands)
+    text += "       markat " + std::string(command.word) + " " + std::string(command.usage) + "\n";
+  return text;
+}
+
+}  // namespace markat::app

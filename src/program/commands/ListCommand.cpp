@@ -1,0 +1,48 @@
+// markat list: every undeleted record of a list as text, for reading or for other tools.
+#include "program/commands/Commands.h"
+
+#include "model/lists/AddressRecord.h"
+#include "platform/Cp437.h"
+#include "program/commands/CommandArguments.h"
+
+namespace markat::app {
+namespace {
+
+constexpr OptionSpec kOptions[] = {{"--list", true}};
+
+std::string_view withoutTrailingBlanks(std::string_view line) {
+  std::size_t end = line.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+}
+
+}  // namespace
+
+int runListCommand(const std::vector<std::string>& words, const CommandContext& context) {
+  CommandArguments args(words, kOptions);
+  args.expectNoOperands();
+  CommandLock lock(context.directory);
+  platform::PosixFileSystem files(context.directory);
+  std::string listFile = listFileName(files, args.value("--list"));
+  requireExistingList(files, listFile);
+
+  std::string bytes = files.readFile(listFile);
+  std::string text;
+  for (std::size_t n = 1; n * db::RecordSize <= bytes.size(); ++n) {
+    db::AddressRecord record;
+    bytes.copy(record.bytes.data(), db::RecordSize, (n - 1) * db::RecordSize);
+    if (db::isDeletedRecord(record)) continue;
+    text += "#" + std::to_string(n) + "\n";
+    for (int k = 1; k <= db::LinesPerRecord; ++k) {
+      std::string line = record.line(k);
+      std::string_view shown = withoutTrailingBlanks(line);
+      if (shown.empty()) continue;
+      text += platform::toUtf8(shown);
+      text += '\n';
+    }
+    text += '\n';
+  }
+  writeAll(context.out, text);
+  return 0;
+}
+
+}  // namespace markat::app

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "model/lists/AddressRecord.h"
+#include "platform/DirectoryLock.h"
+#include "support/CommandRun.h"
+#include "support/TempDir.h"
+
+namespace markat::test {
+namespace {
+
+std::string recordBytes(std::initializer_list<std::string_view> lines) {
+  db::AddressRecord record = db::makeRecord(lines);
+  return std::string(record.bytes.data(), record.bytes.size());
+}
+
+TEST(ListCommand, PrintsEachUndeletedRecordWithItsNumberInUtf8) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", recordBytes({"Jos\x82 M\x81ller", "1 Main St", "", "Springfield IL 62701"}) +
+                               recordBytes({" deleted", "gone"}) + recordBytes({"Ann", "x"}));
+  CommandResult result = runMarkatCommand(dir.path(), {"list"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "#1\nJosé Müller\n1 Main St\nSpringfield IL 62701\n\n"
+            "#3\nAnn\nx\n\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(ListCommand, TakesTheListFromMarkatCfgOrFromTheOption) {
+  TempDir dir;
+  dir.write("MARKAT.CFG", "friends.lst\r\nY\r\nLPT1:\r\nC\r\nR\r\n4.0\r\n2.2\r\nY\r\n");
+  dir.write("FRIENDS.LST", recordBytes({"Friend"}));
+  dir.write("WORK.LST", recordBytes({"Colleague"}));
+  EXPECT_EQ(runMarkatCommand(dir.path(), {"list"}).out, "#1\nFriend\n\n");
+  EXPECT_EQ(runMarkatCommand(dir.path(), {"list", "--list", "work"}).out, "#1\nColleague\n\n");
+}
+
+TEST(ListCommand, AMissingListIsAFailureAndIsNotCreated) {
+  TempDir dir;
+  CommandResult result = runMarkatCommand(dir.path(), {"list", "--list", "nothere"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("NOTHERE.LST"), std::string::npos) << result.err;
+  EXPECT_FALSE(dir.exists("NOTHERE.LST"));
+}
+
+struct UsageCase {
+  const char* label;
+  std::vector<std::string> words;
+  const char* reason;
+};
+
+class ListCommandUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(ListCommandUsage, IsStatusTwoWithTheReason) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", recordBytes({"Someone"}));
+  CommandResult result = runMarkatCommand(dir.path(), GetParam().words);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find(GetParam().reason), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListCommandUsage,
+                         testing::Values(UsageCase{"PathInListName", {"list", "--list", "../x"}, "not a list name"},
+                                         UsageCase{"MissingValue", {"list", "--list"}, "needs a value"},
+                                         UsageCase{"UnknownOption", {"list", "--all"}, "unknown option --all"},
+                                         UsageCase{"Operand", {"list", "extra"}, "unexpected argument extra"},
+                                         UsageCase{"Twice", {"list", "--list", "a", "--list", "b"}, "twice"}),
+                         [](const testing::TestParamInfo<UsageCase>& info) { return info.param.label; });
+
+TEST(ListCommand, RefusesWhileAnotherCopyHoldsTheDirectory) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", recordBytes({"Someone"}));
+  platform::DirectoryLock fullScreenCopy(dir.path());
+  ASSERT_TRUE(fullScreenCopy.acquired());
+  CommandResult result = runMarkatCommand(dir.path(), {"list"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("in use"), std::string::npos) << result.err;
+}
+
+TEST(Commands, AWordThatNamesNoCommandIsLeftToTheFullScreenProgram) {
+  TempDir dir;
+  EXPECT_EQ(runMarkatCommand(dir.path(), {"MRKPC8"}).status, -1);
+  EXPECT_EQ(runMarkatCommand(dir.path(), {}).status, -1);
+}
+
+}  // namespace
+}  // namespace markat::test
