@@ -8,6 +8,7 @@
 
 #ifndef MARKAT_MODULE_INSTALL_DIR
 #define MARKAT_MODULE_INSTALL_DIR "/usr/local/lib/markat"
+#define MARKAT_MODULE_RELATIVE_DIR "../lib/markat"
 #endif
 
 namespace markat::platform {
@@ -27,7 +28,10 @@ std::string executableDirectory() {
 std::unique_ptr<LoadedModule> LoadedModule::open(const std::string& name, std::string& problem) {
   std::vector<std::string> directories;
   if (const char* dir = std::getenv("MARKAT_MODULE_DIR"); dir && *dir) directories.emplace_back(dir);
-  if (std::string dir = executableDirectory(); !dir.empty()) directories.push_back(dir);
+  if (std::string dir = executableDirectory(); !dir.empty()) {
+    directories.push_back(dir);
+    directories.push_back(dir + "/" + MARKAT_MODULE_RELATIVE_DIR);
+  }
   directories.emplace_back(MARKAT_MODULE_INSTALL_DIR);
   problem.clear();
   for (const std::string& dir : directories) {

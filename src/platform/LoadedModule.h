@@ -8,8 +8,8 @@ namespace markat::platform {
 
 class LoadedModule {
  public:
-  // Looks in MARKAT_MODULE_DIR when set, beside the running executable, then in the
-  // directory the modules are installed to. nullptr with problem set when none opens.
+  // Looks in MARKAT_MODULE_DIR when set, beside the running executable, in the module
+  // directory of the tree it was installed into, then where the build installs them. nullptr with problem set when none opens.
   static std::unique_ptr<LoadedModule> open(const std::string& name, std::string& problem);
   ~LoadedModule();
   LoadedModule(const LoadedModule&) = delete;
