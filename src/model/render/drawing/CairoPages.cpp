@@ -3,10 +3,13 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csetjmp>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -63,6 +66,51 @@ void drawPage(cairo_t* cr, const markat_render_page_v1& page) {
   for (size_t i = 0; i < page.text_count; ++i) drawText(cr, page.texts[i]);
 }
 
+void pngWrite(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void pngFlush(png_structp) {}
+
+// An 8-bit grey PNG of the image, compressed fast: the page is ink on white.
+bool encodeGreyPng(cairo_surface_t* surface, int dpi, std::string& out, std::string& reason) {
+  cairo_surface_flush(surface);
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    reason = "libpng: out of memory";
+    return false;
+  }
+  std::vector<unsigned char> row(static_cast<std::size_t>(width));
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    reason = "libpng could not write the image";
+    return false;
+  }
+  png_set_write_fn(png, &out, pngWrite, pngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_GRAY,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const png_uint_32 perMetre = static_cast<png_uint_32>(dpi / 0.0254 + 0.5);
+  png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, 0, PNG_FILTER_NONE);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* px = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      uint32_t p = px[x];
+      row[x] = static_cast<unsigned char>((((p >> 16) & 0xFF) * 77 + ((p >> 8) & 0xFF) * 150 + (p & 0xFF) * 29) >> 8);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 std::string cairoProblem(cairo_status_t status) { return std::string("cairo: ") + cairo_status_to_string(status); }
 
 }  // namespace
@@ -108,13 +156,14 @@ bool renderPng(const markat_render_page_v1& page, int dpi, std::string& png, std
   drawPage(cr, page);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(surface, appendBytes, &png);
-  cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
     reason = cairoProblem(status);
     return false;
   }
-  return true;
+  bool written = encodeGreyPng(surface, dpi, png, reason);
+  cairo_surface_destroy(surface);
+  return written;
 }
 
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& reason) {
