@@ -1,0 +1,36 @@
+#include "model/render/FontFaces.h"
+
+#include <array>
+
+namespace markat::render {
+namespace {
+
+// Metric-compatible faces of Debian's fonts-urw-base35; the cartridge and DeskJet 500 faces
+// without a free twin are mapped to the nearest one.
+constexpr std::array<FontFace, 9> kFaces{{
+    {3, "courier", "Courier", "Nimbus Mono PS", false},
+    {5, "times", "Times Roman", "Nimbus Roman", false},
+    {4101, "cg-times", "CG Times", "Nimbus Roman", false},
+    {4, "helvetica", "Helvetica", "Nimbus Sans", false},
+    {52, "univers", "Univers", "Nimbus Sans", false},
+    {4148, "univers", "Univers", "Nimbus Sans", false},
+    {11, "presentations", "Presentations", "Nimbus Sans", true},
+    {6, "letter-gothic", "Letter Gothic", "Nimbus Mono PS", false},
+    {8, "prestige", "Prestige Elite", "Nimbus Mono PS", false},
+}};
+
+}  // namespace
+
+const FontFace& fontFaceOf(int typeface) {
+  for (const FontFace& face : kFaces)
+    if (face.typeface == typeface) return face;
+  return kFaces[0];
+}
+
+const FontFace& fontFaceOfKey(std::string_view key) {
+  for (const FontFace& face : kFaces)
+    if (face.key == key) return face;
+  return kFaces[0];
+}
+
+}  // namespace markat::render

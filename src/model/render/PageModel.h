@@ -1,0 +1,55 @@
+#pragma once
+// Pages as the printer prints them: text runs and raster rectangles, positions in inches
+// from the page's top-left corner.
+#include <string>
+#include <vector>
+
+#include "model/render/PageSizes.h"
+
+namespace markat::render {
+
+struct TextRun {
+  std::string face;       // a key of the font table (FontFaces.h)
+  double sizePt = 12;     // the em size drawn: the escape's height, or 120/pitch for fixed faces
+  double heightPt = 12;   // the height the escapes asked for
+  bool fixedPitch = true;
+  double pitchCpi = 10;   // characters per inch of a fixed-pitch run
+  double xIn = 0, yIn = 0;  // start of the baseline
+  std::string text;       // UTF-8, after symbol-set decoding
+};
+
+// Inked dots of one raster row run: dots of 1/150 in from the raster's origin.
+struct RasterRect {
+  double originXIn = 0, originYIn = 0;  // where ESC "*r1A" started the raster
+  int dotX = 0, dotY = 0, dotWidth = 0, dotHeight = 0;
+  double xIn() const { return originXIn + dotX / 150.0; }
+  double yIn() const { return originYIn + dotY / 150.0; }
+  double widthIn() const { return dotWidth / 150.0; }
+  double heightIn() const { return dotHeight / 150.0; }
+};
+
+struct Page {
+  PageSize size;
+  std::vector<TextRun> texts;
+  std::vector<RasterRect> rasters;
+};
+
+enum class JobKind { Envelope, Listing };
+
+struct SkippedEscape {
+  std::size_t offset;  // of its ESC byte in the input
+  std::string text;    // the escape after ESC, its data bytes left out
+};
+
+struct Job {
+  JobKind kind = JobKind::Listing;
+  std::vector<Page> pages;
+  std::vector<SkippedEscape> skipped;
+};
+
+struct PageOptions {
+  PageSize envelope = defaultEnvelope();
+  PageSize paper = defaultPaper();
+};
+
+}  // namespace markat::render

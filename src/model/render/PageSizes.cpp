@@ -1,0 +1,41 @@
+#include "model/render/PageSizes.h"
+
+#include <cctype>
+
+namespace markat::render {
+namespace {
+
+constexpr double mm(double v) { return v / 25.4; }
+
+}  // namespace
+
+const std::vector<PageSize>& pageSizes() {
+  static const std::vector<PageSize> sizes{
+      {"10", PageKind::Envelope, 9.5, 4.125, "na_number-10_4.125x9.5in"},
+      {"9", PageKind::Envelope, 8.875, 3.875, "na_number-9_3.875x8.875in"},
+      {"DL", PageKind::Envelope, mm(220), mm(110), "iso_dl_110x220mm"},
+      {"C5", PageKind::Envelope, mm(229), mm(162), "iso_c5_162x229mm"},
+      {"C6", PageKind::Envelope, mm(162), mm(114), "iso_c6_114x162mm"},
+      {"Monarch", PageKind::Envelope, 7.5, 3.875, "na_monarch_3.875x7.5in"},
+      {"A7", PageKind::Envelope, mm(105), mm(74), "iso_a7_74x105mm"},
+      {"letter", PageKind::Paper, 8.5, 11.0, "na_letter_8.5x11in"},
+      {"a4", PageKind::Paper, mm(210), mm(297), "iso_a4_210x297mm"},
+  };
+  return sizes;
+}
+
+std::optional<PageSize> findPageSize(PageKind kind, std::string_view name) {
+  for (const PageSize& size : pageSizes()) {
+    if (size.kind != kind || size.name.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(name[i])) == std::tolower(static_cast<unsigned char>(size.name[i]));
+    if (same) return size;
+  }
+  return std::nullopt;
+}
+
+const PageSize& defaultEnvelope() { return pageSizes()[0]; }
+const PageSize& defaultPaper() { return pageSizes()[7]; }
+
+}  // namespace markat::render

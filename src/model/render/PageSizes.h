@@ -1,0 +1,25 @@
+#pragma once
+// The pages a job is drawn on: envelopes fed long edge first (width is the long side) and
+// the listing papers, with their CUPS/IPP media names.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace markat::render {
+
+enum class PageKind { Envelope, Paper };
+
+struct PageSize {
+  std::string_view name;       // as given to --envelope / --paper: "10", "DL", "letter"
+  PageKind kind;
+  double widthIn, heightIn;    // as the page lies: the long side across for envelopes
+  std::string_view ippMedia;   // the PWG/IPP media name (portrait dimensions, as PWG 5101.1 writes them)
+};
+
+const std::vector<PageSize>& pageSizes();
+// Case-insensitive look-up of an envelope or a paper by its name.
+std::optional<PageSize> findPageSize(PageKind kind, std::string_view name);
+const PageSize& defaultEnvelope();  // #10
+const PageSize& defaultPaper();     // US Letter
+
+}  // namespace markat::render

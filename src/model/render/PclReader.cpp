@@ -1,0 +1,380 @@
+#include "model/render/PclReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "model/render/FontFaces.h"
+#include "model/render/SymbolSets.h"
+
+namespace markat::render {
+namespace {
+
+constexpr char kEsc = 27;
+
+struct Value {
+  bool present = false;
+  bool signedValue = false;  // written with + or -: a relative move for positions
+  double number = 0;
+};
+
+// One escape: ESC, then either a two-character command, or a parameterized command of
+// its parameter character, optional group character and value/parameter pairs.
+struct Command {
+  char parameter = 0;  // '(' '&' '*' ... or 0 for a two-character escape
+  char group = 0;      // 's' 'l' 'a' ... or 0
+  char final = 0;      // the parameter letter, folded to upper case
+  Value value;
+};
+
+class Interpreter {
+ public:
+  Interpreter(std::string_view bytes, std::size_t begin, std::size_t end, const PageSize& size, JobKind kind)
+      : bytes_(bytes), begin_(begin), end_(end) {
+    job_.kind = kind;
+    page_.size = size;
+    textLines_ = kind == JobKind::Listing ? kListingTextLines
+                                          : std::max(1, static_cast<int>(std::floor((size.heightIn - 1.0) * 6 + 1e-9)));
+    reset();
+  }
+
+  Job run() {
+    std::size_t i = begin_;
+    while (i < end_) {
+      unsigned char b = static_cast<unsigned char>(bytes_[i]);
+      if (b == kEsc) {
+        i = escape(i);
+        continue;
+      }
+      ++i;
+      byte(b);
+    }
+    endRaster();
+    closeRun();
+    if (marked()) pushPage();
+    return std::move(job_);
+  }
+
+ private:
+  // --- escapes -------------------------------------------------------------------------
+  std::size_t escape(std::size_t at) {
+    std::size_t i = at + 1;
+    if (i >= end_) return skip(at, i);
+    char c = bytes_[i];
+    if (c >= 0x30 && c <= 0x7E) {  // two-character escape
+      if (c == 'E') {
+        closeRun();
+        endRaster();
+        reset();
+        return i + 1;
+      }
+      return skip(at, i + 1);
+    }
+    if (c < 0x21 || c > 0x2F) return skip(at, i);
+    Command command;
+    command.parameter = c;
+    ++i;
+    if (i < end_ && bytes_[i] >= 0x60 && bytes_[i] <= 0x7E && !(c == '(' && std::isdigit(static_cast<unsigned char>(bytes_[i])))) {
+      command.group = bytes_[i];
+      ++i;
+    }
+    while (i < end_) {
+      command.value = Value{};
+      std::size_t start = i;
+      if (bytes_[i] == '+' || bytes_[i] == '-') ++i;
+      while (i < end_ && (std::isdigit(static_cast<unsigned char>(bytes_[i])) || bytes_[i] == '.' || bytes_[i] == ' ')) ++i;
+      if (i > start) {
+        std::string text;
+        for (std::size_t k = start; k < i; ++k)
+          if (bytes_[k] != ' ') text += bytes_[k];
+        if (!text.empty()) {
+          command.value.signedValue = text[0] == '+' || text[0] == '-';
+          command.value.present = text != "+" && text != "-";
+          command.value.number = command.value.present ? std::strtod(text.c_str(), nullptr) : 0;
+        }
+      }
+      if (i >= end_) return skip(at, i);
+      char p = bytes_[i];
+      bool last = p >= 0x40 && p <= 0x5E;
+      if (!last && !(p >= 0x60 && p <= 0x7E)) return skip(at, i);
+      command.final = static_cast<char>(last ? p : p - 0x20);
+      ++i;
+      std::size_t dataEnd = i;
+      if (command.final == 'W' && command.value.present && command.value.number > 0)
+        dataEnd = std::min(end_, i + static_cast<std::size_t>(command.value.number));
+      if (!perform(command, i, dataEnd)) skipped(at, start, i, command);
+      i = dataEnd;
+      if (last) break;
+    }
+    return i;
+  }
+
+  std::size_t skip(std::size_t at, std::size_t to) {
+    job_.skipped.push_back({at, std::string(bytes_.substr(at + 1, to - at - 1))});
+    return std::max(to, at + 1);
+  }
+
+  // Combined escapes list each unknown parameter with its escape's prefix: "&k2G".
+  void skipped(std::size_t at, std::size_t valueStart, std::size_t to, const Command& command) {
+    std::string text(1, command.parameter);
+    if (command.group) text += command.group;
+    text += std::string(bytes_.substr(valueStart, to - valueStart));
+    job_.skipped.push_back({at, text});
+  }
+
+  bool perform(const Command& c, std::size_t dataBegin, std::size_t dataEnd) {
+    const double v = c.value.number;
+    if (c.parameter == '(' && c.group == 0 && c.final == 'U') {
+      if (!c.value.present) return false;
+      if (v == 8) symbolSet_ = SymbolSet::Roman8;
+      else if (v == 12) symbolSet_ = SymbolSet::Pc850;
+      else if (v == 10) symbolSet_ = SymbolSet::Pc8;
+      else return false;
+      closeRun();
+      return true;
+    }
+    if (c.parameter == '(' && c.group == 's') {
+      closeRun();
+      switch (c.final) {
+        case 'U': return true;  // MARKAT sends "(su": a letter without a value, nothing to do
+        case 'P': if (v == 0 || v == 1) { proportional_ = v == 1; return true; } return false;
+        case 'H': if (v > 0) { pitch_ = v; return true; } return false;
+        case 'V': if (v > 0) { height_ = v; return true; } return false;
+        case 'S': return v == 0;  // upright
+        case 'B': return v == 0;  // medium
+        case 'T': typeface_ = static_cast<int>(v); return true;
+        case 'Q': return true;    // print quality draws nothing different
+        default: return false;
+      }
+    }
+    if (c.parameter == '&' && c.group == 'l' && c.final == 'L') {
+      if (v != 0 && v != 1) return false;
+      perforationSkip_ = v == 1;
+      return true;
+    }
+    if (c.parameter == '&' && c.group == 'a' && (c.final == 'V' || c.final == 'H')) {
+      if (!c.value.present) return false;
+      closeRun();
+      if (c.final == 'V') y_ = std::clamp(c.value.signedValue ? y_ + v : v, -kTopMarginIn * 720, (page_.size.heightIn - kTopMarginIn) * 720);
+      else x_ = std::clamp(c.value.signedValue ? x_ + v : v, 0.0, logicalWidth());
+      return true;
+    }
+    if (c.parameter == '*' && c.group == 't' && c.final == 'R') return c.value.present && v == 150;
+    if (c.parameter == '*' && c.group == 'r' && c.final == 'A') {
+      if (c.value.present && v != 0 && v != 1) return false;
+      startRaster(c.value.present && v == 1);
+      return true;
+    }
+    if (c.parameter == '*' && c.group == 'r' && c.final == 'B') {
+      endRaster();
+      return true;
+    }
+    if (c.parameter == '*' && c.group == 'b' && c.final == 'W') {
+      if (!rasterOn_) startRaster(false);
+      rasterRow(dataBegin, dataEnd);
+      return true;
+    }
+    return false;
+  }
+
+  // --- raster graphics ------------------------------------------------------------------
+  void startRaster(bool atCursor) {
+    closeRun();
+    endRaster();
+    rasterOn_ = true;
+    rasterRows_ = 0;
+    rasterOriginX_ = atCursor ? x_ : 0;
+    rasterOriginY_ = y_;
+    rasterFirst_ = page_.rasters.size();
+  }
+
+  void rasterRow(std::size_t from, std::size_t to) {
+    int dot = 0;
+    int runStart = -1;
+    for (std::size_t k = from; k <= to; ++k) {
+      unsigned char b = k < to ? static_cast<unsigned char>(bytes_[k]) : 0;
+      for (int bit = 7; bit >= 0; --bit, ++dot) {
+        bool ink = k < to && (b >> bit) & 1;
+        if (ink && runStart < 0) runStart = dot;
+        if (!ink && runStart >= 0) {
+          addDots(runStart, dot - runStart);
+          runStart = -1;
+        }
+        if (k == to) break;
+      }
+    }
+    ++rasterRows_;
+    y_ += 720.0 / 150.0;
+  }
+
+  void addDots(int x, int width) {
+    // Merges with the same dots of the row above.
+    for (std::size_t k = rasterFirst_; k < page_.rasters.size(); ++k) {
+      RasterRect& r = page_.rasters[k];
+      if (r.dotX == x && r.dotWidth == width && r.dotY + r.dotHeight == rasterRows_) {
+        ++r.dotHeight;
+        return;
+      }
+    }
+    RasterRect r;
+    r.originXIn = kLeftOriginIn + rasterOriginX_ / 720.0;
+    r.originYIn = kTopMarginIn + rasterOriginY_ / 720.0;
+    r.dotX = x;
+    r.dotY = rasterRows_;
+    r.dotWidth = width;
+    r.dotHeight = 1;
+    page_.rasters.push_back(r);
+  }
+
+  void endRaster() { rasterOn_ = false; }
+
+  // --- text -------------------------------------------------------------------------------
+  void byte(unsigned char b) {
+    switch (b) {
+      case '\r': closeRun(); x_ = 0; return;
+      case '\n': closeRun(); lineFeed(); return;
+      case '\f': closeRun(); endRaster(); pushPage(); y_ = firstLine(); return;
+      case '\b': closeRun(); x_ = std::max(0.0, x_ - 720.0 / pitch_); return;
+      default: break;
+    }
+    char32_t c = decodeSymbol(symbolSet_, b);
+    if (c == 0) return;
+    if (!runOpen_) {
+      const FontFace& face = fontFaceOf(typeface_);
+      run_ = TextRun{};
+      run_.face = std::string(face.key);
+      run_.fixedPitch = !proportional_;
+      run_.pitchCpi = pitch_;
+      run_.heightPt = height_;
+      run_.sizePt = proportional_ ? height_ : 120.0 / pitch_;
+      run_.xIn = kLeftOriginIn + x_ / 720.0;
+      run_.yIn = kTopMarginIn + y_ / 720.0;
+      runOpen_ = true;
+    }
+    appendUtf8(run_.text, c);
+    if (!proportional_) x_ += 720.0 / pitch_;
+  }
+
+  void closeRun() {
+    if (!runOpen_) return;
+    runOpen_ = false;
+    while (!run_.text.empty() && run_.text.back() == ' ') run_.text.pop_back();
+    std::size_t lead = run_.text.find_first_not_of(' ');
+    if (lead == std::string::npos) return;
+    if (run_.fixedPitch) {  // leading blanks only move the start
+      run_.xIn += static_cast<double>(lead) / run_.pitchCpi;
+      run_.text.erase(0, lead);
+    }
+    page_.texts.push_back(std::move(run_));
+  }
+
+  void lineFeed() {
+    y_ += kLineIn * 720;
+    double bottom = (textLines_ - 0.25) * kLineIn * 720 + 1e-6;  // the baseline of the last text line
+    double pageEnd = (page_.size.heightIn - kTopMarginIn) * 720;
+    if ((perforationSkip_ && y_ > bottom) || y_ > pageEnd) {
+      pushPage();
+      y_ = firstLine();
+    }
+  }
+
+  // --- pages and state --------------------------------------------------------------------
+  bool marked() const { return !page_.texts.empty() || !page_.rasters.empty(); }
+  void pushPage() {
+    job_.pages.push_back(page_);
+    page_.texts.clear();
+    page_.rasters.clear();
+    rasterFirst_ = 0;
+  }
+  static double firstLine() { return 0.75 * kLineIn * 720; }
+  double logicalWidth() const { return (page_.size.widthIn - 2 * kLeftOriginIn) * 720; }
+
+  void reset() {
+    if (marked()) pushPage();
+    symbolSet_ = SymbolSet::Roman8;
+    proportional_ = false;
+    pitch_ = 10;
+    height_ = 12;
+    typeface_ = 3;
+    perforationSkip_ = true;
+    x_ = 0;
+    y_ = firstLine();
+    rasterOn_ = false;
+  }
+
+  std::string_view bytes_;
+  std::size_t begin_, end_;
+  Job job_;
+  Page page_;
+  int textLines_ = kListingTextLines;
+
+  SymbolSet symbolSet_ = SymbolSet::Roman8;
+  bool proportional_ = false;
+  double pitch_ = 10, height_ = 12;
+  int typeface_ = 3;
+  bool perforationSkip_ = true;
+  double x_ = 0, y_ = 0;  // decipoints from the left margin and the top margin
+
+  bool runOpen_ = false;
+  TextRun run_;
+  bool rasterOn_ = false;
+  int rasterRows_ = 0;
+  double rasterOriginX_ = 0, rasterOriginY_ = 0;
+  std::size_t rasterFirst_ = 0;
+};
+
+// Whether a job positions the cursor absolutely: an ESC "&a" command with V or H.
+bool positionsAbsolutely(std::string_view job) {
+  for (std::size_t i = 0; (i = job.find("\x1b&a", i)) != std::string_view::npos; i += 3) {
+    std::size_t k = i + 3;
+    while (k < job.size() && (std::isdigit(static_cast<unsigned char>(job[k])) || job[k] == '.' || job[k] == ' ' ||
+                              job[k] == '+' || job[k] == '-'))
+      ++k;
+    if (k < job.size() && (job[k] == 'V' || job[k] == 'H' || job[k] == 'v' || job[k] == 'h')) return true;
+  }
+  return false;
+}
+
+bool printsSomething(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) > ' ' || c == '\f') return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options) {
+  // The resets, leaving out ESC E bytes inside the data of a "W" command.
+  std::vector<std::size_t> resets;
+  std::size_t dataUntil = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i < dataUntil || bytes[i] != kEsc) continue;
+    if (i + 1 < bytes.size() && bytes[i + 1] == 'E') {
+      resets.push_back(i);
+      continue;
+    }
+    std::size_t k = i + 1;
+    while (k < bytes.size() && !(bytes[k] >= 0x40 && bytes[k] <= 0x5E) && bytes[k] != kEsc && k - i < 64) ++k;
+    if (k < bytes.size() && bytes[k] == 'W') {
+      std::size_t n = k;
+      while (n > i && (std::isdigit(static_cast<unsigned char>(bytes[n - 1])) || bytes[n - 1] == ' ')) --n;
+      dataUntil = k + 1 + static_cast<std::size_t>(std::atol(std::string(bytes.substr(n, k - n)).c_str()));
+    }
+  }
+  std::vector<Job> jobs;
+  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  std::size_t first = resets.empty() ? bytes.size() : resets[0];
+  if (printsSomething(bytes.substr(0, first))) parts.emplace_back(0, first);
+  for (std::size_t k = 0; k < resets.size(); ++k)
+    parts.emplace_back(resets[k], k + 1 < resets.size() ? resets[k + 1] : bytes.size());
+  for (auto [begin, end] : parts) {
+    JobKind kind = positionsAbsolutely(bytes.substr(begin, end - begin)) ? JobKind::Envelope : JobKind::Listing;
+    Interpreter interpreter(bytes, begin, end, kind == JobKind::Envelope ? options.envelope : options.paper, kind);
+    jobs.push_back(interpreter.run());
+  }
+  return jobs;
+}
+
+}  // namespace markat::render

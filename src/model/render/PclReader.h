@@ -1,0 +1,24 @@
+#pragma once
+// Reads the PCL that MARKAT writes into pages: the reset, the font escapes of the eight
+// address fonts and their small sizes, symbol sets 8U, 10U and 12U, absolute (and signed,
+// relative) positions in decipoints, CR, LF, FF, BS, perforation skip with the text length
+// of the page, and raster graphics at 150 dpi. Any other escape is skipped and listed.
+#include <string_view>
+#include <vector>
+
+#include "model/render/PageModel.h"
+
+namespace markat::render {
+
+// One job from each ESC "E" to the next (bytes before the first reset that print
+// something form a job of their own). A job that positions the cursor absolutely (ESC "&a")
+// is an envelope on options.envelope; any other is a listing on options.paper.
+std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options = {});
+
+// Printer geometry shared with the tests: the printable origin and the default top margin.
+inline constexpr double kLeftOriginIn = 0.25;
+inline constexpr double kTopMarginIn = 0.5;
+inline constexpr double kLineIn = 1.0 / 6.0;  // the default 6 lines per inch
+inline constexpr int kListingTextLines = 60;
+
+}  // namespace markat::render

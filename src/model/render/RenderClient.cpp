@@ -1,0 +1,146 @@
+#include "model/render/RenderClient.h"
+
+#include <memory>
+#include <mutex>
+
+#include "model/render/FontFaces.h"
+#include "model/render/PagePaths.h"
+#include "model/render/PclReader.h"
+#include "model/render/RenderModuleAbi.h"
+#include "platform/LoadedModule.h"
+
+namespace markat::render {
+namespace {
+
+struct Module {
+  std::unique_ptr<platform::LoadedModule> library;
+  markat_render_to_file_v1_fn toFile = nullptr;
+  markat_render_print_v1_fn print = nullptr;
+  std::string problem;
+};
+
+// Opened once, at the first render, and kept for the rest of the run.
+Module& module() {
+  static Module loaded;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    loaded.library = platform::LoadedModule::open("render", loaded.problem);
+    if (!loaded.library) return;
+    loaded.toFile = reinterpret_cast<markat_render_to_file_v1_fn>(loaded.library->symbol("markat_render_to_file_v1"));
+    loaded.print = reinterpret_cast<markat_render_print_v1_fn>(loaded.library->symbol("markat_render_print_v1"));
+    if (!loaded.toFile || !loaded.print) loaded.problem = "the module markat_render.so lacks version 1 of its interface";
+  });
+  return loaded;
+}
+
+// The pages as the module's plain structs; the strings stay owned by the pages.
+struct Document {
+  explicit Document(const std::vector<Page>& pages) {
+    texts.resize(pages.size());
+    rects.resize(pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      for (const TextRun& run : pages[p].texts) {
+        const FontFace& face = fontFaceOfKey(run.face);
+        texts[p].push_back({run.xIn, run.yIn, run.sizePt, run.fixedPitch ? run.pitchCpi : 0.0, face.family.data(),
+                            face.bold ? 1 : 0, run.text.c_str()});
+      }
+      for (const RasterRect& r : pages[p].rasters) rects[p].push_back({r.xIn(), r.yIn(), r.widthIn(), r.heightIn()});
+      media.emplace_back(pages[p].size.ippMedia);
+    }
+    for (std::size_t p = 0; p < pages.size(); ++p)
+      abiPages.push_back({pages[p].size.widthIn, pages[p].size.heightIn, media[p].c_str(), texts[p].data(),
+                          texts[p].size(), rects[p].data(), rects[p].size()});
+    document = {abiPages.data(), abiPages.size()};
+  }
+  std::vector<std::vector<markat_render_text_v1>> texts;
+  std::vector<std::vector<markat_render_rect_v1>> rects;
+  std::vector<std::string> media;
+  std::vector<markat_render_page_v1> abiPages;
+  markat_render_document_v1 document{};
+};
+
+std::vector<Page> allPages(const std::vector<Job>& jobs, RenderReport& report) {
+  std::vector<Page> pages;
+  for (const Job& job : jobs) {
+    pages.insert(pages.end(), job.pages.begin(), job.pages.end());
+    report.skipped.insert(report.skipped.end(), job.skipped.begin(), job.skipped.end());
+  }
+  report.jobCount = static_cast<int>(jobs.size());
+  return pages;
+}
+
+void merge(RenderReport& into, RenderReport&& from) {
+  into.ok = from.ok;
+  into.reason = std::move(from.reason);
+  into.filesWritten = std::move(from.filesWritten);
+  into.pageCount = from.pageCount;
+  into.cupsJobId = from.cupsJobId;
+}
+
+}  // namespace
+
+RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat format, const std::string& path,
+                               const RenderOptions& options) {
+  RenderReport report;
+  report.pageCount = static_cast<int>(pages.size());
+  if (pages.empty()) {
+    report.reason = "the job prints no page";
+    return report;
+  }
+  Module& m = module();
+  if (!m.toFile) {
+    report.reason = m.problem;
+    return report;
+  }
+  Document document(pages);
+  markat_render_result_v1 result{};
+  m.toFile(&document.document, format == OutputFormat::Pdf ? MARKAT_RENDER_PDF : MARKAT_RENDER_PNG, path.c_str(),
+           options.dpi, &result);
+  report.ok = result.ok == 1;
+  if (!report.ok) {
+    report.reason = result.reason;
+    return report;
+  }
+  for (int i = 0; i < result.files_written; ++i)
+    report.filesWritten.push_back(format == OutputFormat::Pdf ? path : pngPagePath(path, i, result.files_written));
+  return report;
+}
+
+RenderReport printPagesThroughCups(const std::vector<Page>& pages, const std::string& queue, const std::string& title) {
+  RenderReport report;
+  report.pageCount = static_cast<int>(pages.size());
+  if (pages.empty()) {
+    report.reason = "the job prints no page";
+    return report;
+  }
+  Module& m = module();
+  if (!m.print) {
+    report.reason = m.problem;
+    return report;
+  }
+  Document document(pages);
+  markat_render_result_v1 result{};
+  m.print(&document.document, queue.c_str(), title.c_str(), &result);
+  report.ok = result.ok == 1;
+  report.cupsJobId = result.cups_job_id;
+  if (!report.ok) report.reason = result.reason;
+  return report;
+}
+
+RenderReport renderToFile(std::string_view pcl, OutputFormat format, const std::string& path,
+                          const RenderOptions& options) {
+  RenderReport report;
+  std::vector<Page> pages = allPages(readPcl(pcl, options.pages), report);
+  merge(report, renderPagesToFile(pages, format, path, options));
+  return report;
+}
+
+RenderReport printThroughCups(std::string_view pcl, const std::string& queue, const RenderOptions& options,
+                              const std::string& title) {
+  RenderReport report;
+  std::vector<Page> pages = allPages(readPcl(pcl, options.pages), report);
+  merge(report, printPagesThroughCups(pages, queue, title));
+  return report;
+}
+
+}  // namespace markat::render

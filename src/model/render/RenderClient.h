@@ -1,0 +1,42 @@
+#pragma once
+// The program's side of the renderer: reads PCL into pages here, and has the module
+// markat_render.so (opened on first use, so cairo, fontconfig and libcups load only then)
+// draw them to a file or print them through CUPS.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/render/PageModel.h"
+#include "model/render/PagePaths.h"
+
+namespace markat::render {
+
+enum class OutputFormat { Pdf, Png };
+
+struct RenderOptions {
+  PageOptions pages;  // the envelope size and the listing paper
+  int dpi = 300;      // PNG only
+};
+
+struct RenderReport {
+  bool ok = false;
+  std::string reason;                     // why not, when !ok
+  std::vector<std::string> filesWritten;  // PDF: path; PNG: one file per page
+  int pageCount = 0;
+  int jobCount = 0;
+  int cupsJobId = 0;
+  std::vector<SkippedEscape> skipped;     // escapes the renderer does not know, of all jobs
+};
+
+// Every job of the bytes (several appended jobs give one document of all their pages).
+RenderReport renderToFile(std::string_view pcl, OutputFormat format, const std::string& path,
+                          const RenderOptions& options = {});
+RenderReport printThroughCups(std::string_view pcl, const std::string& queue, const RenderOptions& options,
+                              const std::string& title);
+
+// The same for pages already read.
+RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat format, const std::string& path,
+                               const RenderOptions& options = {});
+RenderReport printPagesThroughCups(const std::vector<Page>& pages, const std::string& queue, const std::string& title);
+
+}  // namespace markat::render

@@ -1,0 +1,14 @@
+#pragma once
+// The printer's symbol sets as the printer has them: Roman-8 after a reset, PC-850 after
+// ESC "(12U" (the MRKPC8 word), PC-8 (code page 437) after ESC "(10U".
+#include <string>
+
+namespace markat::render {
+
+enum class SymbolSet { Roman8, Pc850, Pc8 };
+
+// The character a byte prints in the set; 0 when it prints nothing (control bytes).
+char32_t decodeSymbol(SymbolSet set, unsigned char byte);
+void appendUtf8(std::string& out, char32_t c);
+
+}  // namespace markat::render

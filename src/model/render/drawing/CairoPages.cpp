@@ -1,0 +1,206 @@
+#include "model/render/drawing/CairoPages.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cerrno>
+#include <cstdint>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace markat::render::drawing {
+namespace {
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Text: fixed-pitch runs with every glyph at start + i / pitch, proportional runs by the
+// face's advances; the UTF-8 goes with the glyphs so the PDF's text is searchable.
+void drawText(cairo_t* cr, const markat_render_text_v1& text) {
+  if (!text.utf8 || !*text.utf8) return;
+  cairo_select_font_face(cr, text.family ? text.family : "Nimbus Mono PS", CAIRO_FONT_SLANT_NORMAL,
+                         text.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, text.size_pt);
+  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  const double x = text.x_in * 72, y = text.y_in * 72;
+  cairo_glyph_t* glyphs = nullptr;
+  int glyphCount = 0;
+  cairo_text_cluster_t* clusters = nullptr;
+  int clusterCount = 0;
+  cairo_text_cluster_flags_t flags{};
+  int length = static_cast<int>(std::strlen(text.utf8));
+  if (cairo_scaled_font_text_to_glyphs(font, x, y, text.utf8, length, &glyphs, &glyphCount, &clusters, &clusterCount,
+                                       &flags) != CAIRO_STATUS_SUCCESS)
+    return;
+  if (text.pitch_cpi > 0) {
+    // One glyph per character in these faces: the clusters give the character index.
+    int glyph = 0;
+    for (int c = 0; c < clusterCount; ++c) {
+      for (int g = 0; g < clusters[c].num_glyphs && glyph < glyphCount; ++g, ++glyph) {
+        glyphs[glyph].x = x + c * 72.0 / text.pitch_cpi;
+        glyphs[glyph].y = y;
+      }
+    }
+  }
+  cairo_show_text_glyphs(cr, text.utf8, length, glyphs, glyphCount, clusters, clusterCount, flags);
+  cairo_glyph_free(glyphs);
+  cairo_text_cluster_free(clusters);
+}
+
+// Drawing in points from the page's top-left corner.
+void drawPage(cairo_t* cr, const markat_render_page_v1& page) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (size_t i = 0; i < page.rect_count; ++i) {
+    const markat_render_rect_v1& r = page.rects[i];
+    cairo_rectangle(cr, r.x_in * 72, r.y_in * 72, r.width_in * 72, r.height_in * 72);
+  }
+  cairo_fill(cr);
+  for (size_t i = 0; i < page.text_count; ++i) drawText(cr, page.texts[i]);
+}
+
+void pngWrite(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void pngFlush(png_structp) {}
+
+// An 8-bit grey PNG of the image, compressed fast: the page is ink on white.
+bool encodeGreyPng(cairo_surface_t* surface, int dpi, std::string& out, std::string& reason) {
+  cairo_surface_flush(surface);
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    reason = "libpng: out of memory";
+    return false;
+  }
+  std::vector<unsigned char> row(static_cast<std::size_t>(width));
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    reason = "libpng could not write the image";
+    return false;
+  }
+  png_set_write_fn(png, &out, pngWrite, pngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_GRAY,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const png_uint_32 perMetre = static_cast<png_uint_32>(dpi / 0.0254 + 0.5);
+  png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, 0, PNG_FILTER_NONE);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* px = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      uint32_t p = px[x];
+      row[x] = static_cast<unsigned char>((((p >> 16) & 0xFF) * 77 + ((p >> 8) & 0xFF) * 150 + (p & 0xFF) * 29) >> 8);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+std::string cairoProblem(cairo_status_t status) { return std::string("cairo: ") + cairo_status_to_string(status); }
+
+}  // namespace
+
+bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std::string& reason) {
+  pdf.clear();
+  if (document.page_count == 0) {
+    reason = "the job prints no page";
+    return false;
+  }
+  const markat_render_page_v1& first = document.pages[0];
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(appendBytes, &pdf, first.width_in * 72, first.height_in * 72);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "MARKAT");
+  cairo_t* cr = cairo_create(surface);
+  for (size_t p = 0; p < document.page_count; ++p) {
+    const markat_render_page_v1& page = document.pages[p];
+    cairo_pdf_surface_set_size(surface, page.width_in * 72, page.height_in * 72);
+    drawPage(cr, page);
+    cairo_show_page(cr);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    reason = cairoProblem(status);
+    return false;
+  }
+  return true;
+}
+
+bool renderPng(const markat_render_page_v1& page, int dpi, std::string& png, std::string& reason) {
+  png.clear();
+  const int width = static_cast<int>(std::ceil(page.width_in * dpi - 1e-6));
+  const int height = static_cast<int>(std::ceil(page.height_in * dpi - 1e-6));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, dpi / 72.0, dpi / 72.0);
+  drawPage(cr, page);
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    reason = cairoProblem(status);
+    return false;
+  }
+  bool written = encodeGreyPng(surface, dpi, png, reason);
+  cairo_surface_destroy(surface);
+  return written;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& reason) {
+  std::string temporary = path + ".XXXXXX";
+  std::vector<char> name(temporary.begin(), temporary.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    reason = "cannot create a file beside " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, 0644);
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t wrote = ::write(fd, data, left);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      reason = "cannot write " + path + ": " + std::strerror(wrote < 0 ? errno : ENOSPC);
+      ::close(fd);
+      ::unlink(name.data());
+      return false;
+    }
+    data += wrote;
+    left -= static_cast<std::size_t>(wrote);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    reason = "cannot write " + path + ": " + std::strerror(errno);
+    ::unlink(name.data());
+    return false;
+  }
+  if (::rename(name.data(), path.c_str()) != 0) {
+    reason = "cannot replace " + path + ": " + std::strerror(errno);
+    ::unlink(name.data());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace markat::render::drawing

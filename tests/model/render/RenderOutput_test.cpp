@@ -1,0 +1,402 @@
+// The drawn pages: PNG bars read back into ZIP digits, searchable PDF text, PNG file names,
+// the atomic PDF replace, the module through its C interface, and gpcl6 side by side.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "model/render/PclReader.h"
+#include "model/render/PclFixtures.h"
+#include "model/render/RenderClient.h"
+#include "support/PrintedBytes.h"
+#include "support/Session.h"
+#include "support/TempDir.h"
+
+namespace markat::render {
+namespace {
+
+namespace pcl = test::pcl;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string runOutput(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// A grey image: true where a pixel is inked.
+struct Ink {
+  int width = 0, height = 0;
+  std::vector<bool> dark;
+  bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && dark[y * width + x]; }
+};
+
+Ink readPng(const std::string& path) {
+  Ink ink;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(s);
+    ink.width = cairo_image_surface_get_width(s);
+    ink.height = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    ink.dark.resize(static_cast<std::size_t>(ink.width) * ink.height);
+    for (int y = 0; y < ink.height; ++y)
+      for (int x = 0; x < ink.width; ++x) {
+        const unsigned char* px = data + y * stride + x * 4;
+        ink.dark[y * ink.width + x] = (px[0] + px[1] + px[2]) / 3 < 128;
+      }
+  }
+  cairo_surface_destroy(s);
+  return ink;
+}
+
+Ink readPgm(const std::string& path) {
+  Ink ink;
+  std::string bytes = readFile(path);
+  // P5, width, height, maximum, each after blanks or "#" comment lines; one blank before the data.
+  std::vector<std::string> fields;
+  std::size_t offset = 0;
+  while (fields.size() < 4 && offset < bytes.size()) {
+    if (std::isspace(static_cast<unsigned char>(bytes[offset]))) {
+      ++offset;
+    } else if (bytes[offset] == '#') {
+      while (offset < bytes.size() && bytes[offset] != '\n') ++offset;
+    } else {
+      std::size_t end = offset;
+      while (end < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[end]))) ++end;
+      fields.push_back(bytes.substr(offset, end - offset));
+      offset = end;
+    }
+  }
+  ++offset;
+  if (fields.size() < 4) return {};
+  ink.width = std::atoi(fields[1].c_str());
+  ink.height = std::atoi(fields[2].c_str());
+  if (fields[0] != "P5" || bytes.size() < offset + static_cast<std::size_t>(ink.width) * ink.height) return {};
+  ink.dark.resize(static_cast<std::size_t>(ink.width) * ink.height);
+  for (std::size_t i = 0; i < ink.dark.size(); ++i) ink.dark[i] = static_cast<unsigned char>(bytes[offset + i]) < 128;
+  return ink;
+}
+
+// POSTNET read from pixels: the bars' columns, tall or short from their heights; then
+// frame bars, five bars a digit (two tall), and the check digit.
+std::string decodePostnet(const Ink& ink) {
+  // A tall bar is a column of ink 2/15 in (40 pixels at 300 dpi) high; text strokes are shorter.
+  std::vector<int> heights;  // per bar, left to right
+  const int scale = ink.width / 950 > 0 ? ink.width / 950 : 1;  // pixels per 1/100 in
+  int bottom = -1;
+  for (int x = 0; x < ink.width && bottom < 0; ++x)
+    for (int y = 0; y < ink.height; ++y) {
+      if (!ink.at(x, y) || ink.at(x, y - 1)) continue;
+      int h = 0;
+      while (ink.at(x, y + h)) ++h;
+      if (h * 100 >= 12 * scale * 100 / 1 && h <= 15 * scale) {
+        bottom = y + h - 1;
+        break;
+      }
+    }
+  if (bottom < 0) return "no bars";
+  for (int x = 0; x < ink.width; ++x) {
+    if (!ink.at(x, bottom) || ink.at(x - 1, bottom)) continue;
+    int h = 0;
+    while (ink.at(x, bottom - h)) ++h;
+    heights.push_back(h);
+  }
+  int tallest = 0;
+  for (int h : heights) tallest = std::max(tallest, h);
+  std::string bars;
+  for (int h : heights) bars += h > tallest * 3 / 4 ? '1' : '0';
+  if (bars.size() < 12 || bars.front() != '1' || bars.back() != '1' || (bars.size() - 2) % 5) return "bad frame " + bars;
+  static const char* codes[10] = {"11000", "00011", "00101", "00110", "01001", "01010", "01100", "10001", "10010", "10100"};
+  std::string digits;
+  for (std::size_t i = 1; i + 5 <= bars.size() - 1; i += 5) {
+    std::string code = bars.substr(i, 5);
+    int d = -1;
+    for (int k = 0; k < 10; ++k)
+      if (code == codes[k]) d = k;
+    if (d < 0) return "bad digit " + code;
+    digits += static_cast<char>('0' + d);
+  }
+  int sum = 0;
+  for (char c : digits) sum += c - '0';
+  if (sum % 10) return "bad check digit " + digits;
+  return digits.substr(0, digits.size() - 1);
+}
+
+TEST(RenderOutput, PngBarsReadBackIntoTheZip) {
+  test::TempDir dir;
+  for (const char* zip : {"12345", "00000", "99999", "10001", "627041234", "123456789", "902101234"}) {
+    SCOPED_TRACE(zip);
+    pcl::Envelope e;
+    e.zip = zip;
+    e.lines[2] = std::string("ANYTOWN NY ") + zip;
+    RenderReport report = renderToFile(pcl::envelope(e), OutputFormat::Png, dir.file("env.png"));
+    ASSERT_TRUE(report.ok) << report.reason;
+    ASSERT_EQ(report.filesWritten, std::vector<std::string>{dir.file("env.png")});
+    Ink ink = readPng(dir.file("env.png"));
+    EXPECT_EQ(ink.width, 2850);
+    EXPECT_EQ(ink.height, 1238);
+    EXPECT_EQ(decodePostnet(ink), zip);
+  }
+}
+
+TEST(RenderOutput, PdfHoldsTheAddressAsText) {
+  test::TempDir dir;
+  pcl::Envelope e;
+  e.font = 'T';
+  RenderReport report = renderToFile(pcl::envelope(e), OutputFormat::Pdf, dir.file("env.pdf"));
+  ASSERT_TRUE(report.ok) << report.reason;
+  std::string text = runOutput("pdftotext -layout " + dir.file("env.pdf") + " -");
+  for (const char* line : {"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345", "JOHN DOE", "HOMETOWN NY 10001"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
+  std::string info = runOutput("pdfinfo " + dir.file("env.pdf"));
+  EXPECT_NE(info.find("684 x 297"), std::string::npos) << info;
+  std::string fonts = runOutput("pdffonts " + dir.file("env.pdf"));
+  EXPECT_NE(fonts.find("NimbusRoman"), std::string::npos) << fonts;
+}
+
+TEST(RenderOutput, ListingPdfHasItsPagesAndAPngPerPage) {
+  test::TempDir dir;
+  std::string job = pcl::listing(pcl::numberedRecords(45));
+  RenderReport pdf = renderToFile(job, OutputFormat::Pdf, dir.file("list.pdf"));
+  ASSERT_TRUE(pdf.ok) << pdf.reason;
+  EXPECT_EQ(pdf.pageCount, 3);
+  std::string info = runOutput("pdfinfo " + dir.file("list.pdf"));
+  std::size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 3) << info;
+  std::string text = runOutput("pdftotext -f 3 -l 3 " + dir.file("list.pdf") + " -");
+  EXPECT_NE(text.find("NAME 45"), std::string::npos) << text;
+  RenderReport png = renderToFile(job, OutputFormat::Png, dir.file("env.png"), {{}, 100});
+  ASSERT_TRUE(png.ok) << png.reason;
+  EXPECT_EQ(png.filesWritten,
+            (std::vector<std::string>{dir.file("env-1.png"), dir.file("env-2.png"), dir.file("env-3.png")}));
+  EXPECT_FALSE(dir.exists("env.png"));
+  EXPECT_EQ(readPng(dir.file("env-2.png")).width, 850);
+  EXPECT_EQ(pngPagePath("a/b.c/page", 0, 2), "a/b.c/page-1");
+  EXPECT_EQ(pngPagePath(".png", 1, 2), ".png-2");
+  EXPECT_EQ(pngPagePath("x.png", 0, 1), "x.png");
+}
+
+TEST(RenderOutput, PdfReplacesTheLastOneWhole) {
+  test::TempDir dir;
+  pcl::Envelope first, second;
+  second.lines[0] = "SECOND ENVELOPE";
+  ASSERT_TRUE(renderToFile(pcl::envelope(first), OutputFormat::Pdf, dir.file("live.pdf")).ok);
+  struct stat before {};
+  ASSERT_EQ(::stat(dir.file("live.pdf").c_str(), &before), 0);
+  std::string old = readFile(dir.file("live.pdf"));
+  // A reader holding the old file keeps it whole while the new one is renamed over it.
+  std::ifstream held(dir.file("live.pdf"), std::ios::binary);
+  ASSERT_TRUE(renderToFile(pcl::envelope(second), OutputFormat::Pdf, dir.file("live.pdf")).ok);
+  struct stat after {};
+  ASSERT_EQ(::stat(dir.file("live.pdf").c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino);  // a new file, not rewritten in place
+  std::ostringstream heldText;
+  heldText << held.rdbuf();
+  EXPECT_EQ(heldText.str(), old);
+  EXPECT_NE(runOutput("pdftotext " + dir.file("live.pdf") + " -").find("SECOND ENVELOPE"), std::string::npos);
+  EXPECT_EQ(runOutput("ls -A " + dir.path()), "live.pdf\n");  // no temporary file left
+  // A directory that cannot be written: the system's reason, nothing thrown.
+  RenderReport refused = renderToFile(pcl::envelope(first), OutputFormat::Pdf, dir.file("missing/x.pdf"));
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.reason.find("No such file or directory"), std::string::npos) << refused.reason;
+}
+
+TEST(RenderOutput, UnknownEscapeRendersTheRestAndSaysSo) {
+  test::TempDir dir;
+  std::string bytes = pcl::envelope({});
+  bytes.insert(bytes.find("JANE ROE"), "\x1b&k2G");
+  RenderReport report = renderToFile(bytes, OutputFormat::Pdf, dir.file("env.pdf"));
+  ASSERT_TRUE(report.ok) << report.reason;
+  ASSERT_EQ(report.skipped.size(), 1u);
+  EXPECT_EQ(report.skipped[0].text, "&k2G");
+  EXPECT_NE(runOutput("pdftotext " + dir.file("env.pdf") + " -").find("JANE ROE"), std::string::npos);
+}
+
+// --- gpcl6 --------------------------------------------------------------------------------
+
+bool haveGpcl6() { return ::access(MARKAT_GPCL6, X_OK) == 0; }
+
+Ink gpcl6Page(const std::string& job, const test::TempDir& dir, const PageSize& size, int page = 1) {
+  dir.write("job.prn", job);
+  int w = static_cast<int>(size.widthIn * 300 + 0.5), h = static_cast<int>(size.heightIn * 300);
+  std::string command = std::string(MARKAT_GPCL6) + " -q -sDEVICE=pgmraw -r300 -g" + std::to_string(w) + "x" +
+                        std::to_string(h) + " -dNOPAUSE -dBATCH -sOutputFile=" + dir.file("page-%d.pgm") + " " +
+                        dir.file("job.prn") + " 2>&1";
+  runOutput(command);
+  return readPgm(dir.file("page-" + std::to_string(page) + ".pgm"));
+}
+
+// Every 300-dpi pixel the model's raster rectangles cover.
+std::set<std::pair<int, int>> modelBarPixels(const Page& page) {
+  std::set<std::pair<int, int>> pixels;
+  for (const RasterRect& r : page.rasters) {
+    int x0 = static_cast<int>(std::lround(r.xIn() * 300)), y0 = static_cast<int>(std::lround(r.yIn() * 300));
+    for (int y = 0; y < r.dotHeight * 2; ++y)
+      for (int x = 0; x < r.dotWidth * 2; ++x) pixels.insert({x0 + x, y0 + y});
+  }
+  return pixels;
+}
+
+// gpcl6's inked pixels in the rows of the model's bars (a band a little larger).
+std::set<std::pair<int, int>> gpcl6BarPixels(const Ink& ink, const Page& page) {
+  std::set<std::pair<int, int>> pixels;
+  if (page.rasters.empty()) return pixels;
+  double top = 1e9, bottom = 0;
+  for (const RasterRect& r : page.rasters) {
+    top = std::min(top, r.yIn());
+    bottom = std::max(bottom, r.yIn() + r.heightIn());
+  }
+  for (int y = static_cast<int>(top * 300) - 3; y < static_cast<int>(bottom * 300) + 3; ++y)
+    for (int x = 0; x < ink.width; ++x)
+      if (ink.at(x, y)) pixels.insert({x, y});
+  return pixels;
+}
+
+// The baseline and left edge of a line of capitals in gpcl6's page: the lowest inked row and
+// the first inked column in a band from 0.15 in above to 0.02 in below the model's baseline.
+bool gpcl6Line(const Ink& ink, const TextRun& run, double& baseline, double& left) {
+  int top = static_cast<int>((run.yIn - 0.15) * 300), bottom = static_cast<int>((run.yIn + 0.02) * 300);
+  int x0 = std::max(0, static_cast<int>((run.xIn - 0.1) * 300));
+  int lowest = -1, first = ink.width;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = x0; x < std::min(ink.width, x0 + 600); ++x)
+      if (ink.at(x, y)) {
+        lowest = std::max(lowest, y);
+        first = std::min(first, x);
+      }
+  if (lowest < 0) return false;
+  baseline = (lowest + 1) / 300.0;
+  left = first / 300.0;
+  return true;
+}
+
+struct Gpcl6Case {
+  const char* name;
+  std::string job;
+};
+
+std::vector<Gpcl6Case> gpcl6Cases() {
+  std::vector<Gpcl6Case> cases;
+  cases.push_back({"default", pcl::envelope({})});
+  for (const pcl::FontRow& row : pcl::fontRows()) {
+    pcl::Envelope e;
+    e.font = row.code;
+    e.smallReturnAddress = row.code == 'C' || row.code == 'T';
+    cases.push_back({"font", pcl::envelope(e)});
+  }
+  pcl::Envelope nine;
+  nine.zip = "627041234";
+  nine.lines = {"MARY MAJOR", "42 LAKE SHORE DRIVE", "SPRINGFIELD IL 62704-1234", "", ""};
+  cases.push_back({"zip+4", pcl::envelope(nine)});
+  pcl::Envelope odd;
+  odd.top = 1.33;
+  odd.left = 2.9;
+  cases.push_back({"margins 1.33/2.9", pcl::envelope(odd)});
+  pcl::Envelope narrow;
+  narrow.left = 0.5;
+  cases.push_back({"negative margin", pcl::envelope(narrow)});
+  pcl::Envelope wide;
+  wide.left = 6.0;
+  wide.top = 2.8;
+  cases.push_back({"large margins", pcl::envelope(wide)});
+  pcl::Envelope plain;
+  plain.barCode = false;
+  plain.printReturnAddress = false;
+  plain.attention = "SALES";
+  cases.push_back({"no bar code, attention", pcl::envelope(plain)});
+  return cases;
+}
+
+void compareWithGpcl6(const std::string& job, const Page& page, const Ink& ink) {
+  ASSERT_GT(ink.width, 0) << "gpcl6 drew nothing";
+  EXPECT_EQ(gpcl6BarPixels(ink, page), modelBarPixels(page));
+  for (const TextRun& run : page.texts) {
+    double baseline = 0, left = 0;
+    ASSERT_TRUE(gpcl6Line(ink, run, baseline, left)) << run.text;
+    EXPECT_NEAR(baseline, run.yIn, 0.03) << run.text;
+    EXPECT_NEAR(left, run.xIn, 0.03) << run.text;
+  }
+  (void)job;
+}
+
+TEST(RenderVersusGpcl6, BarsInTheSameDotsAndLinesWithinAThirtiethOfAnInch) {
+  if (!haveGpcl6()) GTEST_SKIP() << "gpcl6 is not at " << MARKAT_GPCL6;
+  test::TempDir dir;
+  int index = 0;
+  for (const Gpcl6Case& c : gpcl6Cases()) {
+    SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(index++));
+    Job job = readPcl(c.job).at(0);
+    ASSERT_GE(job.pages.size(), 1u);
+    for (std::size_t p = 0; p < job.pages.size(); ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      compareWithGpcl6(c.job, job.pages[p], gpcl6Page(c.job, dir, job.pages[p].size, static_cast<int>(p) + 1));
+    }
+    // gpcl6 ejects as many pages (a line feed past the page's end ejects it on both).
+    EXPECT_FALSE(dir.exists("page-" + std::to_string(job.pages.size() + 1) + ".pgm"));
+    for (std::size_t p = 1; p <= job.pages.size() + 1; ++p) ::unlink(dir.file("page-" + std::to_string(p) + ".pgm").c_str());
+  }
+}
+
+TEST(RenderVersusGpcl6, ListingPagesMatch) {
+  if (!haveGpcl6()) GTEST_SKIP() << "gpcl6 is not at " << MARKAT_GPCL6;
+  test::TempDir dir;
+  std::string job = pcl::listing(pcl::numberedRecords(25));
+  Job model = readPcl(job).at(0);
+  ASSERT_EQ(model.pages.size(), 2u);
+  for (int p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p + 1);
+    Ink ink = gpcl6Page(job, dir, model.pages[p].size, p + 1);
+    ASSERT_GT(ink.width, 0);
+    for (const TextRun& run : model.pages[p].texts) {
+      double baseline = 0, left = 0;
+      ASSERT_TRUE(gpcl6Line(ink, run, baseline, left)) << run.text;
+      EXPECT_NEAR(baseline, run.yIn, 0.03) << run.text;
+      EXPECT_NEAR(left, run.xIn, 0.03) << run.text;
+    }
+  }
+  EXPECT_FALSE(dir.exists("page-3.pgm"));
+}
+
+// The bytes the real program writes for a quick-print envelope read as the fixture does.
+TEST(RenderVersusProgram, QuickPrintBytesAreTheFixturesBytes) {
+  test::Session session;
+  session.keys.key('Q').line("JANE ROE").line("12 ELM ST").line("ANYTOWN NY 12345").line("").line("");
+  session.keys.line("").key(' ');
+  session.keys.key('X');
+  session.run();
+  ASSERT_EQ(session.printers.jobs.size(), 1u);
+  const std::string printed = session.printers.jobs[0];
+  // The program's settings are the defaults: return address and bar code as MARKAT.CFG
+  // starts them; compare the address block from the vertical position on.
+  pcl::Envelope e;
+  std::string fixture = pcl::envelope(e);
+  std::size_t a = printed.find(test::VDefault), b = fixture.find(test::VDefault);
+  ASSERT_NE(a, std::string::npos) << test::visible(printed);
+  EXPECT_EQ(test::visible(printed.substr(a)), test::visible(fixture.substr(b)));
+  Job job = readPcl(printed).at(0);
+  EXPECT_TRUE(job.skipped.empty());
+  EXPECT_EQ(job.kind, JobKind::Envelope);
+}
+
+}  // namespace
+}  // namespace markat::render
