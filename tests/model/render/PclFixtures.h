@@ -1,6 +1,6 @@
 #pragma once
-// PCL jobs built byte for byte as the spec's Parts 3.1, 3.2, 3.5 and 4.2 have MARKAT write
-// them, for the renderer's tests and benchmark.
+// PCL jobs built byte for byte as MARKAT writes envelopes, bar codes and listings, written
+// out here independently of the print engine, for the renderer's tests and benchmark.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -32,7 +32,7 @@ inline const FontRow& fontRow(char code) {
   return fontRows()[0];
 }
 
-// Part 3.1's formatPclNumber.
+// A number inside a PCL command: a blank or '-', then at most 16 significant digits.
 inline std::string pclNumber(double value) {
   std::string out = value < 0 ? "-" : " ";
   char text[64];
@@ -42,7 +42,7 @@ inline std::string pclNumber(double value) {
   return out + digits;
 }
 
-// Part 4.1: the check digit and the bars (true: tall), frame bars included.
+// POSTNET: the check digit and the bars (true: tall), frame bars included.
 inline std::vector<bool> postnetBars(const std::string& zip) {
   static const char* codes[10] = {"11000", "00011", "00101", "00110", "01001",
                                   "01010", "01100", "10001", "10010", "10100"};
@@ -67,7 +67,7 @@ inline std::string packRow(const std::string& dots) {
   return bytes;
 }
 
-// Part 4.2: the raster block of a ZIP of 5 or 9 digits, its CR LF included.
+// The raster block of a ZIP of 5 or 9 digits, its CR LF included.
 inline std::string postnetBlock(const std::string& zip) {
   std::string tall, all;
   for (bool bar : postnetBars(zip)) {
@@ -99,7 +99,7 @@ inline std::string pad30(std::string line) {
   return line;
 }
 
-// Part 3.2, for a Typed address (quick print).
+// An envelope for a typed address (quick print).
 inline std::string envelope(const Envelope& e) {
   const FontRow& row = fontRow(e.font);
   const std::string font = ESC + "&l0L" + ESC + row.address;
@@ -121,7 +121,7 @@ inline std::string envelope(const Envelope& e) {
   return out + ESC + "&l1L" + "\f";
 }
 
-// Part 3.5: the listing of records of five lines.
+// The listing of records of five lines.
 inline std::string listing(const std::vector<std::vector<std::string>>& records, bool pc8 = false) {
   std::string out = ESC + "E\r\n";
   if (pc8) out += ESC + "(12U";
