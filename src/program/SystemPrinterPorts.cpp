@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "model/text/AsciiCase.h"
 #include "platform/CaptureFilePort.h"
 #include "platform/DevicePort.h"
 #include "platform/SocketPort.h"
@@ -22,9 +23,7 @@ bool isDevicePath(const std::string& path) {
 
 int portNumber(const std::string& portSetting) {
   if (portSetting.size() != 5) return 0;
-  std::string upper = portSetting;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string upper = app::upperAscii(portSetting);
   if (upper.compare(0, 3, "LPT") != 0 || upper[4] != ':') return 0;
   return upper[3] >= '1' && upper[3] <= '3' ? upper[3] - '0' : 0;
 }

@@ -9,7 +9,7 @@
 #include "program/Program.h"
 #include "model/settings/Settings.h"
 #include "program/SystemPrinterPorts.h"
-#include "model/print/PrinterStream.h"
+#include "model/print/PortSink.h"
 #include "support/CaseLabel.h"
 #include "support/FaultyFileSystem.h"
 #include "support/PrinterPeers.h"
@@ -108,9 +108,9 @@ TEST_F(PrinterOff, AfterTheKeyRow24IsBlankAndTheRestOfTheScreenIsAsItWas) {
     printer.attach();
   });
   session.keys.key(' ');
-  print::PrinterStream stream(state.printers, state.faults, state.settings.printerPort);
-  stream.writeLine("envelope");
-  stream.close();
+  print::PortSink job(state.printers, state.faults, state.settings.printerPort);
+  job.send("envelope\r\n");
+  job.close();
 
   EXPECT_EQ(printer.take(), "envelope\r\n");
   expectRow24Blank(s);
@@ -126,8 +126,8 @@ TEST_F(PrinterOff, AWriteThatFailsMidJobIsRepeatedAndHotKeysWaitUntilTheTrapIsDo
   printer.attach();
   Program program(session.keys, session.files, ports, "");
   RunState& state = program.state();
-  print::PrinterStream stream(state.printers, state.faults, state.settings.printerPort);
-  stream.write("first ");
+  print::PortSink job(state.printers, state.faults, state.settings.printerPort);
+  job.send("first ");
   EXPECT_EQ(printer.take(), "first ");
 
   printer.detach();  // the printer is switched off part-way through the job
@@ -139,8 +139,8 @@ TEST_F(PrinterOff, AWriteThatFailsMidJobIsRepeatedAndHotKeysWaitUntilTheTrapIsDo
     printer.attach();
   });
   session.keys.key(' ');
-  stream.write("second");
-  stream.close();
+  job.send("second");
+  job.close();
 
   EXPECT_EQ(printer.take(), "second");
   EXPECT_TRUE(session.keys.finished());

@@ -26,7 +26,6 @@ const db::AddressRecord kJaneRoe = db::makeRecord({"JANE ROE", "12 ELM ST", "ANY
 class PrintFromRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.addressFontEscape = buildAddressFontEscape(state.settings.fontCode);
     state.currentRecord = kJaneRoe;
     db::AddressRecord sender = db::makeRecord({"JOHN DOE", "1 MAIN ST"});
     session.files.replaceFile("RETADDR.FIL", std::string(sender.bytes.data(), sender.bytes.size()));
