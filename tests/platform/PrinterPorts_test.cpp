@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -384,6 +385,8 @@ TEST_F(StandInLp, LpFailingIsNotRespondingAndTheRepeatHandsOverTheWholeJob) {
   } catch (const IoError& error) {
     EXPECT_EQ(error.condition, IoCondition::PrinterNotResponding);
     EXPECT_NE(std::string(error.what()).find("The printer or class does not exist."), std::string::npos);
+    // The destination, then the spooler's own words without lp's name before them.
+    EXPECT_EQ(error.report(), "lp:gone: The printer or class does not exist.");
   }
   installLp(0);
   port->finish();
@@ -404,7 +407,13 @@ TEST_F(StandInLp, NoLpToStartIsNotResponding) {
   auto ports = portsLeadingTo("lp");
   auto port = ports.open("LPT1:");
   port->write("job");
-  EXPECT_EQ(conditionOf([&] { port->finish(); }), IoCondition::PrinterNotResponding);
+  try {
+    port->finish();
+    ADD_FAILURE() << "a missing lp was taken for success";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.condition, IoCondition::PrinterNotResponding);
+    EXPECT_EQ(error.report(), std::string("lp: cannot start lp: ") + std::strerror(ENOENT));
+  }
 }
 
 TEST_F(StandInLp, LpThatNeverFinishesIsNotRespondingAfterTheTimeout) {
