@@ -1,5 +1,7 @@
 #include "frame/DeviceErrorTrap.h"
 
+#include <array>
+
 #include "frame/Colours.h"
 
 namespace markat::app {
@@ -7,19 +9,62 @@ namespace {
 
 using platform::IoCondition;
 
+constexpr int MessageRow = 24;
+constexpr int DetailRow = 23;
+constexpr int DetailColumn = 5;
+
+constexpr const char* kPrinterMessage = "Printer not responding! Please turn printer on, then press any key ...";
+
 struct DeviceErrorMessage {
   IoCondition condition;
   int column;
   const char* text;
+  const char* detailEnd;  // after what failed and why on row 23
 };
 
 constexpr DeviceErrorMessage kMessages[] = {
-    {IoCondition::PrinterNotResponding, 5,
-     "Printer not responding! Please turn printer on, then press any key ..."},
-    {IoCondition::WriteProtected, 5, "Disk is write protected. Remove write protection, then press a key..."},
-    {IoCondition::NotReady, 10, "Disk not ready.  Close disk door, then press any key . . ."},
-    {IoCondition::DiskFull, 5, "Disk full. Make room on the disk, then press any key . . ."},
+    {IoCondition::PrinterNotResponding, 5, kPrinterMessage, " - Esc cancels the print"},
+    {IoCondition::PrinterUnusable, 5, kPrinterMessage, " - a key cancels the print"},
+    {IoCondition::WriteProtected, 5, "Disk is write protected. Remove write protection, then press a key...", ""},
+    {IoCondition::NotReady, 10, "Disk not ready.  Close disk door, then press any key . . .", ""},
+    {IoCondition::DiskFull, 5, "Disk full. Make room on the disk, then press any key . . .", ""},
 };
+
+const DeviceErrorMessage* messageFor(IoCondition condition) {
+  for (const auto& m : kMessages)
+    if (m.condition == condition) return &m;
+  return nullptr;
+}
+
+// Row 23 as the interrupted screen drew it, to be put back when the trap ends.
+class SavedRow {
+ public:
+  SavedRow(const platform::Screen& screen, int row) : row_(row) {
+    for (int col = 1; col <= platform::ScreenCols; ++col) cells_[static_cast<std::size_t>(col - 1)] = screen.cell(row, col);
+  }
+  void restore(platform::Screen& screen) const {
+    for (int col = 1; col <= platform::ScreenCols; ++col) {
+      const platform::Cell& cell = cells_[static_cast<std::size_t>(col - 1)];
+      screen.setColour(cell.foreground + (cell.blink ? 16 : 0), cell.background);
+      screen.writeAt(row_, col, std::string(1, static_cast<char>(cell.ch)));
+    }
+  }
+
+ private:
+  int row_;
+  std::array<platform::Cell, platform::ScreenCols> cells_{};
+};
+
+// Nothing at the machine can mend this: say so on row 24, then end without saving.
+void reportFatal(platform::Screen& screen, const platform::IoError& error) {
+  screen.clearRows(MessageRow, MessageRow);
+  // A long text loses its middle (usually a path), so the system's reason stays readable.
+  const std::string suffix = " - press a key to end.";
+  std::string text = error.what();
+  const std::size_t room = platform::ScreenCols - suffix.size();
+  if (text.size() > room) text = text.substr(0, 20) + "..." + text.substr(text.size() - (room - 23));
+  screen.writeAt(MessageRow, 1, text + suffix);
+}
 
 }  // namespace
 
@@ -27,34 +72,39 @@ void DeviceErrorTrap::onFault(const platform::IoError& error) {
   const platform::ColourPair colour = screen_.colour();
   const int row = screen_.cursorRow(), col = screen_.cursorCol();
   const bool cursor = screen_.cursorVisible();
+  const SavedRow detailRow(screen_, DetailRow);
+  const DeviceErrorMessage* message = messageFor(error.condition);
 
   screen_.bell();
   screen_.resetScrollWindow();
-  const DeviceErrorMessage* message = nullptr;
-  for (const auto& m : kMessages)
-    if (m.condition == error.condition) message = &m;
-
-  screen_.setColour(Colour::Bright);
   if (message) {
-    screen_.writeAt(24, message->column, message->text);
+    const std::string detail = error.report() + message->detailEnd;
+    screen_.setColour(Colour::Normal);
+    screen_.clearRows(DetailRow, DetailRow);
+    screen_.writeAt(DetailRow, DetailColumn, detail.substr(0, platform::ScreenCols - DetailColumn + 1));
+    screen_.setColour(Colour::Bright);
+    screen_.writeAt(MessageRow, message->column, message->text);
   } else {
-    screen_.clearRows(24, 24);
-    // Nothing at the machine can mend this: say so, then end without saving.
-    // A long text loses its middle (usually a path), so the system's reason stays readable.
-    const std::string suffix = " - press a key to end.";
-    std::string text = error.what();
-    const std::size_t room = platform::ScreenCols - suffix.size();
-    if (text.size() > room) text = text.substr(0, 20) + "..." + text.substr(text.size() - (room - 23));
-    screen_.writeAt(24, 1, text + suffix);
+    screen_.setColour(Colour::Bright);
+    reportFatal(screen_, error);
   }
-  keyboard_.nextKeyHoldingHotKeys();
-  screen_.setColour(Colour::Normal);
-  screen_.clearRows(24, 24);
-  if (!message) throw FatalDeviceError(error.what());
 
+  // Only a printer fault can be left: giving up a disk write would lose what it writes.
+  const bool printerFault = error.condition == IoCondition::PrinterNotResponding;
+  const platform::Key key = keyboard_.nextKeyHoldingHotKeys(
+      printerFault ? std::optional<HotAction>(HotAction::MainMenu) : std::nullopt);
+  const bool cancelled = error.condition == IoCondition::PrinterUnusable ||
+                         (printerFault && hotKeyAction(key) == HotAction::MainMenu);
+
+  screen_.setColour(Colour::Normal);
+  screen_.clearRows(MessageRow, MessageRow);
+  if (!message) throw FatalDeviceError(error.what());
+  detailRow.restore(screen_);
   screen_.setColour(colour);
   screen_.locate(row, col);
   screen_.showCursor(cursor);
+  // The job's owner lets go of the port on the way out; the main menu follows.
+  if (cancelled) throw HotKeyInterrupt{HotAction::MainMenu};
 }
 
 }  // namespace markat::app

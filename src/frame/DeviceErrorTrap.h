@@ -1,6 +1,8 @@
 #pragma once
 // The one handler for faults the user can put right at the machine: it reports on row
-// 24, waits for a key and has the failed operation repeated.
+// 24 (row 23 says what failed and why), waits for a key and has the failed operation
+// repeated. A print job can be left instead: Esc at a printer that does not respond,
+// any key at a port that cannot be used.
 #include <stdexcept>
 #include <string>
 
@@ -18,8 +20,8 @@ struct FatalDeviceError : std::runtime_error {
 class DeviceErrorTrap : public platform::FaultHandler {
  public:
   DeviceErrorTrap(platform::Screen& screen, Keyboard& keyboard) : screen_(screen), keyboard_(keyboard) {}
-  // Returns to have the operation repeated; throws FatalDeviceError for a condition
-  // that no key press can mend.
+  // Returns to have the operation repeated; throws HotKeyInterrupt (MainMenu) to give up
+  // the print job, FatalDeviceError for any other condition that no key press can mend.
   void onFault(const platform::IoError& error) override;
 
  private:

@@ -66,10 +66,10 @@ Key Keyboard::take() {
   return key;
 }
 
-Key Keyboard::nextKeyHoldingHotKeys() {
+Key Keyboard::nextKeyHoldingHotKeys(std::optional<HotAction> passed) {
   for (;;) {
     Key key = take();
-    if (auto action = hotKeyAction(key)) {
+    if (auto action = hotKeyAction(key); action && action != passed) {
       pending_[static_cast<int>(*action)] = true;
       continue;
     }

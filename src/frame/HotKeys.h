@@ -44,8 +44,9 @@ class Keyboard {
   std::string readLine(int maxLength = 255);
   // Waits only for a hot key, which acts at once.
   [[noreturn]] void waitForHotKey();
-  // The device error trap's wait: hot keys are recorded but not acted on.
-  platform::Key nextKeyHoldingHotKeys();
+  // The device error trap's wait: hot keys are recorded but not acted on; one bound to
+  // `passed` is returned like any other key.
+  platform::Key nextKeyHoldingHotKeys(std::optional<HotAction> passed = std::nullopt);
   // A boundary between two steps of the program: input that arrived meanwhile is taken
   // in, and a pending hot key acts.
   void checkpoint();

@@ -1,10 +1,11 @@
 #include "frame/MenuKey.h"
 
+#include "model/text/AsciiCase.h"
+
 namespace markat::app {
 
 std::uint8_t MenuKey(Keyboard& keyboard) {
-  std::uint8_t c = keyboard.nextChar();
-  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+  return static_cast<std::uint8_t>(upperAscii(static_cast<char>(keyboard.nextChar())));
 }
 
 }  // namespace markat::app

@@ -34,7 +34,6 @@ struct RunState {
   platform::PrinterPortFactory& printers;
 
   Settings settings;
-  std::string addressFontEscape;  // derived from settings.fontCode
 
   db::AddressDatabase database;
   db::AddressRecord currentRecord{};

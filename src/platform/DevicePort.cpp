@@ -43,7 +43,7 @@ void DevicePort::openDevice() {
     int saved = errno;
     fd_ = -1;
     if (isUnreachable(saved)) fail(saved);
-    throw IoError(IoCondition::Other, path_ + ": " + std::strerror(saved));
+    throw IoError(IoCondition::Other, path_, std::strerror(saved));
   }
 }
 
@@ -54,7 +54,7 @@ void DevicePort::closeDevice() {
 
 void DevicePort::fail(int errnum) {
   closeDevice();
-  throw IoError(IoCondition::PrinterNotResponding, path_ + ": " + std::strerror(errnum));
+  throw IoError(IoCondition::PrinterNotResponding, path_, std::strerror(errnum));
 }
 
 void DevicePort::write(std::string_view bytes) {

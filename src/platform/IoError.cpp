@@ -25,7 +25,8 @@ IoCondition classifyFileErrno(int errnum) {
 }
 
 IoError fileError(int errnum, const std::string& operation, const std::string& name) {
-  return IoError(classifyFileErrno(errnum), operation + " " + name + ": " + std::strerror(errnum));
+  const std::string reason = std::strerror(errnum);
+  return IoError(classifyFileErrno(errnum), name, reason, operation + " " + name + ": " + reason);
 }
 
 }  // namespace markat::platform

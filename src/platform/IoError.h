@@ -10,13 +10,28 @@ enum class IoCondition {
   WriteProtected = 70,
   NotReady = 71,
   DiskFull = 1001,
-  Other = 1002,  // anything the user cannot put right at the machine
+  Other = 1002,            // anything the user cannot put right at the machine
+  PrinterUnusable = 1003,  // a port that no key press can mend: the print job is given up
 };
 
 struct IoError : std::runtime_error {
+  // A fault told in one text.
   IoError(IoCondition condition, std::string message)
-      : std::runtime_error(std::move(message)), condition(condition) {}
+      : std::runtime_error(message), condition(condition), reason(std::move(message)) {}
+  // A fault of a named file or printer destination; the message defaults to
+  // "subject: reason".
+  IoError(IoCondition condition, std::string subject, std::string reason, std::string message = {})
+      : std::runtime_error(message.empty() ? subject + ": " + reason : message),
+        condition(condition),
+        subject(std::move(subject)),
+        reason(std::move(reason)) {}
+
+  // What failed and why, as the device error report shows it.
+  std::string report() const { return subject.empty() ? reason : subject + ": " + reason; }
+
   IoCondition condition;
+  std::string subject;  // the file or the destination; empty when the text says it all
+  std::string reason;   // the system's text, or the spooler's own words
 };
 
 // The condition a failing file operation's errno stands for.

@@ -23,9 +23,11 @@ class PrinterPort {
 class PrinterPortFactory {
  public:
   virtual ~PrinterPortFactory() = default;
-  // Throws IoError: PrinterNotResponding when the printer cannot be reached, Other for a
-  // setting that names no port.
+  // Throws IoError: PrinterNotResponding when the printer cannot be reached,
+  // PrinterUnusable for a setting that names no port or a destination that cannot be one.
   virtual std::unique_ptr<PrinterPort> open(const std::string& portSetting) = 0;
+  // Where port n (1 to 3) leads, for the user to read.
+  virtual std::string destination(int port) const = 0;
 };
 
 }  // namespace markat::platform

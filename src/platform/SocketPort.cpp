@@ -99,10 +99,9 @@ void SocketPort::connect() {
   addrinfo* found = nullptr;
   int rc = ::getaddrinfo(address_.host.c_str(), address_.port.c_str(), &hints, &found);
   if (rc != 0) {
-    const std::string text = "socket:" + address_.host + ": " + ::gai_strerror(rc);
     // A name the resolver cannot look up now may come back; one that does not exist won't.
-    if (rc == EAI_AGAIN) throw IoError(IoCondition::PrinterNotResponding, text);
-    throw IoError(IoCondition::Other, text);
+    throw IoError(rc == EAI_AGAIN ? IoCondition::PrinterNotResponding : IoCondition::Other, "socket:" + address_.host,
+                  ::gai_strerror(rc));
   }
   int error = ECONNREFUSED;
   for (addrinfo* a = found; a && fd_ < 0; a = a->ai_next) {
@@ -121,8 +120,8 @@ void SocketPort::disconnect() {
 
 void SocketPort::fail(int errnum) {
   disconnect();
-  throw IoError(IoCondition::PrinterNotResponding,
-                "socket:" + address_.host + ":" + address_.port + ": " + std::strerror(errnum));
+  throw IoError(IoCondition::PrinterNotResponding, "socket:" + address_.host + ":" + address_.port,
+                std::strerror(errnum));
 }
 
 bool SocketPort::peerHasClosed() const {

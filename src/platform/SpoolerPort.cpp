@@ -39,10 +39,11 @@ std::int64_t nowMs() {
   return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// The first line of what lp complained ("lp: Error - ..."), for the message.
+// The first line of what lp complained ("lp: Error - ..."), in the spooler's own words.
 std::string firstLine(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
-  return line.empty() ? text : line;
+  if (line.empty()) line = text;
+  return line.starts_with("lp: ") ? line.substr(4) : line;
 }
 
 // Feeds the job to lp and reads its complaints, without letting either pipe block.
@@ -114,13 +115,13 @@ LpOutcome feedAndWait(pid_t pid, int toLp, int fromLp, std::string_view job, int
 LpOutcome runLp(const std::vector<std::string>& args, std::string_view job, int timeoutMs) {
   Pipe input, errors;
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return {false, std::string("lp: ") + std::strerror(errno)};
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {false, std::string("cannot start lp: ") + std::strerror(errno)};
   input = {fds[0], fds[1]};
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     int saved = errno;
     closeFd(input.read);
     closeFd(input.write);
-    return {false, std::string("lp: ") + std::strerror(saved)};
+    return {false, std::string("cannot start lp: ") + std::strerror(saved)};
   }
   errors = {fds[0], fds[1]};
 
@@ -150,7 +151,7 @@ LpOutcome runLp(const std::vector<std::string>& args, std::string_view job, int 
   if (rc != 0) {
     closeFd(input.write);
     closeFd(errors.read);
-    return {false, std::string("lp: ") + std::strerror(rc)};
+    return {false, std::string("cannot start lp: ") + std::strerror(rc)};
   }
   ::fcntl(input.write, F_SETFL, O_NONBLOCK);
   ::fcntl(errors.read, F_SETFL, O_NONBLOCK);
@@ -171,14 +172,15 @@ bool isQueueName(std::string_view name) {
 
 SpoolerPort::SpoolerPort(std::string queue, int timeoutMs) : queue_(std::move(queue)), timeoutMs_(timeoutMs) {
   if (!queue_.empty() && !isQueueName(queue_))
-    throw IoError(IoCondition::Other, "lp:" + queue_ + " is not a print queue name");
+    throw IoError(IoCondition::Other, "lp:" + queue_, "not a print queue name");
 }
 
 void SpoolerPort::finish() {
   std::vector<std::string> args = {"lp", "-o", "raw"};
   if (!queue_.empty()) args.insert(args.end(), {"-d", queue_});
   LpOutcome outcome = runLp(args, job_, timeoutMs_);
-  if (!outcome.ran) throw IoError(IoCondition::PrinterNotResponding, outcome.problem);
+  if (!outcome.ran)
+    throw IoError(IoCondition::PrinterNotResponding, queue_.empty() ? "lp" : "lp:" + queue_, outcome.problem);
   job_.clear();
 }
 

@@ -9,7 +9,6 @@
 #include "screens/db/SearchScreen.h"
 #include "screens/db/SelectDatabaseScreen.h"
 #include "screens/print/EnvelopePreview.h"
-#include "model/print/FontTable.h"
 #include "screens/print/PrintAllRecords.h"
 #include "screens/print/QuickPrint.h"
 #include "model/print/ReturnAddressFile.h"
@@ -86,7 +85,6 @@ void Program::startUp() {
   bool pc8 = state_.settings.pc8SymbolSet;
   state_.settings = parseSettings(state_.files.readFile(ConfigFile));
   state_.settings.pc8SymbolSet = pc8;
-  state_.addressFontEscape = print::buildAddressFontEscape(state_.settings.fontCode);
   state_.database.openList(listFileName(state_.settings.databaseName));
   state_.returnAddressList = print::loadReturnAddressList(state_.files);
   state_.browsePage = BrowsePage{};

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "model/text/AsciiCase.h"
 #include "platform/CaptureFilePort.h"
 #include "platform/DevicePort.h"
 #include "platform/SocketPort.h"
@@ -18,13 +19,40 @@ bool isDevicePath(const std::string& path) {
   return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
 }
 
+// A fault of a channel, told by the destination the user gave; one that no key press
+// can mend gives the job up instead of ending the program.
+[[noreturn]] void rethrowNamed(const IoError& error, const std::string& destination) {
+  IoCondition condition = error.condition == IoCondition::Other ? IoCondition::PrinterUnusable : error.condition;
+  throw IoError(condition, destination, error.reason);
+}
+
+template <class Op>
+auto namingFaults(const std::string& destination, Op&& op) -> decltype(op()) {
+  try {
+    return op();
+  } catch (const IoError& error) {
+    rethrowNamed(error, destination);
+  }
+}
+
+// A channel whose faults name the destination it stands for.
+class NamedPort : public PrinterPort {
+ public:
+  NamedPort(std::unique_ptr<PrinterPort> channel, std::string destination)
+      : channel_(std::move(channel)), destination_(std::move(destination)) {}
+  void write(std::string_view bytes) override { namingFaults(destination_, [&] { channel_->write(bytes); }); }
+  void finish() override { namingFaults(destination_, [&] { channel_->finish(); }); }
+
+ private:
+  std::unique_ptr<PrinterPort> channel_;
+  std::string destination_;
+};
+
 }  // namespace
 
 int portNumber(const std::string& portSetting) {
   if (portSetting.size() != 5) return 0;
-  std::string upper = portSetting;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string upper = app::upperAscii(portSetting);
   if (upper.compare(0, 3, "LPT") != 0 || upper[4] != ':') return 0;
   return upper[3] >= '1' && upper[3] <= '3' ? upper[3] - '0' : 0;
 }
@@ -34,27 +62,38 @@ SystemPrinterPorts::SystemPrinterPorts(std::string directory, std::array<std::st
   if (directory_.empty()) directory_ = ".";
 }
 
+std::string SystemPrinterPorts::destination(int port) const {
+  const std::string& given = destinations_.at(static_cast<std::size_t>(port - 1));
+  return given.empty() ? "file " + captureFileName(port) : given;
+}
+
 std::unique_ptr<PrinterPort> SystemPrinterPorts::open(const std::string& portSetting) {
   // A hand-edited setting never becomes a path or a command.
   int n = portNumber(portSetting);
-  if (n == 0) throw IoError(IoCondition::Other, "\"" + portSetting + "\" is not a printer port");
+  if (n == 0) throw IoError(IoCondition::PrinterUnusable, portSetting, "not a printer port (LPT1:, LPT2: or LPT3:)");
+  const std::string label = destination(n);
+  return std::make_unique<NamedPort>(namingFaults(label, [&] { return openChannel(n); }), label);
+}
+
+std::unique_ptr<PrinterPort> SystemPrinterPorts::openChannel(int n) const {
   const std::string& destination = destinations_[static_cast<std::size_t>(n - 1)];
-  if (destination.empty())
-    return std::make_unique<CaptureFilePort>(directory_ + "/LPT" + std::to_string(n) + ".PRN");
+  if (destination.empty()) return std::make_unique<CaptureFilePort>(directory_ + "/" + captureFileName(n));
   if (destination == "lp") return std::make_unique<SpoolerPort>("");
   if (destination.starts_with("lp:")) {
     std::string queue = destination.substr(3);
-    if (!isQueueName(queue)) throw IoError(IoCondition::Other, destination + " is not a print queue name");
+    if (!isQueueName(queue)) throw IoError(IoCondition::Other, "not a print queue name");
     return std::make_unique<SpoolerPort>(queue);
   }
   if (destination.starts_with("socket:")) {
     auto address = parseSocketAddress(std::string_view(destination).substr(7));
-    if (!address) throw IoError(IoCondition::Other, destination + " is not a HOST or HOST:PORT");
+    if (!address) throw IoError(IoCondition::Other, "not a HOST or HOST:PORT");
     return std::make_unique<SocketPort>(*address);
   }
   std::string path = destination.starts_with('/') ? destination : directory_ + "/" + destination;
   if (isDevicePath(path)) return std::make_unique<DevicePort>(path);
   return std::make_unique<CaptureFilePort>(path);
 }
+
+std::string SystemPrinterPorts::captureFileName(int port) { return "LPT" + std::to_string(port) + ".PRN"; }
 
 }  // namespace markat::platform

@@ -17,8 +17,13 @@ class SystemPrinterPorts : public PrinterPortFactory {
   // destinations[n - 1] is what LPTn: leads to; empty means the capture file "LPTn.PRN".
   SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations);
   std::unique_ptr<PrinterPort> open(const std::string& portSetting) override;
+  // The --lptN text, or "file LPTn.PRN" for the capture file of the data directory.
+  std::string destination(int port) const override;
 
  private:
+  std::unique_ptr<PrinterPort> openChannel(int port) const;
+  static std::string captureFileName(int port);
+
   std::string directory_;
   std::array<std::string, 3> destinations_;
 };

@@ -9,7 +9,7 @@
 #include "program/Program.h"
 #include "model/settings/Settings.h"
 #include "program/SystemPrinterPorts.h"
-#include "model/print/PrinterStream.h"
+#include "model/print/PortSink.h"
 #include "support/CaseLabel.h"
 #include "support/FaultyFileSystem.h"
 #include "support/PrinterPeers.h"
@@ -42,6 +42,18 @@ void expectRow24Blank(const Screen& s) {
     EXPECT_EQ(s.cell(24, c), (platform::Cell{' ', 7, 0, false})) << "column " << c;
 }
 
+// Row 23 from column 5 in 7 on 0: what failed and why, cut at column 80.
+void expectRow23Detail(const Screen& s, const std::string& detail) {
+  const std::string shown = detail.substr(0, platform::ScreenCols - 4);
+  EXPECT_EQ(s.text(23, 1, 4), "    ") << s.dump();
+  EXPECT_EQ(s.text(23, 5, 4 + static_cast<int>(shown.size())), shown) << s.dump();
+  for (int c = 5; c <= 4 + static_cast<int>(shown.size()); ++c)
+    EXPECT_EQ((std::pair<int, int>{s.cell(23, c).foreground, s.cell(23, c).background}), (std::pair<int, int>{7, 0}))
+        << "column " << c;
+}
+
+const std::string kNoReader = std::string("printer: ") + std::strerror(ENXIO) + " - Esc cancels the print";
+
 // A named pipe as LPT1:, with the real ports of this machine.
 class PrinterOff : public ::testing::Test {
  protected:
@@ -50,7 +62,7 @@ class PrinterOff : public ::testing::Test {
 
   test::Session session;
   test::FifoPrinter printer{session.dir.file("printer")};
-  platform::SystemPrinterPorts ports{session.dir.path(), {printer.path(), "", ""}};
+  platform::SystemPrinterPorts ports{session.dir.path(), {"printer", "", ""}};
 
  private:
   sighandler_t previousSigpipe_ = SIG_DFL;
@@ -67,6 +79,7 @@ TEST_F(PrinterOff, QuickPrintReportsTheDeadPrinterUntilItIsOnThenPrintsTheWholeE
   typeQuickPrintEnvelope(session.keys);
   session.keys.check([&](const Screen& s) {
     expectRow24Message(s, kPrinterMessage, 5);
+    expectRow23Detail(s, kNoReader);
     EXPECT_EQ(s.bellCount(), 1);
     EXPECT_EQ(s.cursorRow(), 24);
     EXPECT_EQ(s.cursorCol(), 5 + static_cast<int>(std::string(kPrinterMessage).size()));
@@ -98,22 +111,25 @@ TEST_F(PrinterOff, AfterTheKeyRow24IsBlankAndTheRestOfTheScreenIsAsItWas) {
   Screen& s = program.screen();
   for (int row = 1; row <= platform::ScreenRows; ++row) s.writeAt(row, 1, platform::ColourPair{row % 16, row % 8},
                                                                   std::string(80, static_cast<char>('A' + row)));
+  s.writeAt(23, 40, platform::ColourPair{31, 4}, "blinking");
   s.setScrollWindow(14, 23);
   const Screen before = s;
 
   session.keys.check([&](const Screen& shown) {
     expectRow24Message(shown, kPrinterMessage, 5);
+    expectRow23Detail(shown, kNoReader);
     EXPECT_EQ(shown.scrollTop(), 1);
     EXPECT_EQ(shown.scrollBottom(), 24);
     printer.attach();
   });
   session.keys.key(' ');
-  print::PrinterStream stream(state.printers, state.faults, state.settings.printerPort);
-  stream.writeLine("envelope");
-  stream.close();
+  print::PortSink job(state.printers, state.faults, state.settings.printerPort);
+  job.send("envelope\r\n");
+  job.close();
 
   EXPECT_EQ(printer.take(), "envelope\r\n");
   expectRow24Blank(s);
+  // Row 23 is put back as the screen had it, blinking cells included.
   for (int row = 1; row <= platform::ScreenRows; ++row) {
     if (row == 24) continue;
     for (int col = 1; col <= platform::ScreenCols; ++col)
@@ -122,30 +138,85 @@ TEST_F(PrinterOff, AfterTheKeyRow24IsBlankAndTheRestOfTheScreenIsAsItWas) {
   EXPECT_EQ(s.scrollBottom(), 24);  // the cancelled scrolling region stays cancelled
 }
 
-TEST_F(PrinterOff, AWriteThatFailsMidJobIsRepeatedAndHotKeysWaitUntilTheTrapIsDone) {
+TEST_F(PrinterOff, AWriteThatFailsMidJobIsRepeatedAndOtherHotKeysWaitUntilTheTrapIsDone) {
   printer.attach();
   Program program(session.keys, session.files, ports, "");
   RunState& state = program.state();
-  print::PrinterStream stream(state.printers, state.faults, state.settings.printerPort);
-  stream.write("first ");
+  print::PortSink job(state.printers, state.faults, state.settings.printerPort);
+  job.send("first ");
   EXPECT_EQ(printer.take(), "first ");
 
   printer.detach();  // the printer is switched off part-way through the job
   session.keys.check([&](const Screen& s) { expectRow24Message(s, kPrinterMessage, 5); });
-  session.keys.key(platform::Key::character(platform::Char::Esc));  // held, not acted on
+  session.keys.key(platform::Key::extended(platform::Scan::PgUp));  // held, not acted on
   session.keys.check([&](const Screen& s) {
     expectRow24Message(s, kPrinterMessage, 5);
-    EXPECT_EQ(s.bellCount(), 1);  // Esc did not end the wait
+    EXPECT_EQ(s.bellCount(), 1);  // PgUp did not end the wait
     printer.attach();
   });
   session.keys.key(' ');
-  stream.write("second");
-  stream.close();
+  job.send("second");
+  job.close();
 
   EXPECT_EQ(printer.take(), "second");
   EXPECT_TRUE(session.keys.finished());
-  EXPECT_TRUE(state.keyboard.pending(HotAction::MainMenu));
+  EXPECT_TRUE(state.keyboard.pending(HotAction::PreviousPage));
 }
+
+TEST_F(PrinterOff, EscGivesUpTheJobPartWayAndSendsNothingMore) {
+  printer.attach();
+  Program program(session.keys, session.files, ports, "");
+  RunState& state = program.state();
+  auto job = std::make_unique<print::PortSink>(state.printers, state.faults, state.settings.printerPort);
+  job->send("first ");
+  printer.detach();
+  session.keys.key(platform::Key::character(platform::Char::Esc));
+  EXPECT_THROW(job->send("second"), HotKeyInterrupt);
+  printer.attach();
+  job.reset();  // the screen that owned the job lets go of it on the way out
+  EXPECT_EQ(printer.take(), "");
+  expectRow24Blank(program.screen());
+  EXPECT_TRUE(session.keys.finished());
+}
+
+// The three ways to print: each is left at the trap with Esc, the main menu follows and
+// nothing reaches the printer, even once it answers again.
+struct PrintCommandCase {
+  const char* name;
+  void (*script)(platform::ScriptedConsole& keys);
+};
+void PrintTo(const PrintCommandCase& c, std::ostream* out) { *out << c.name; }
+
+class EscAtTheTrap : public PrinterOff, public ::testing::WithParamInterface<PrintCommandCase> {};
+
+TEST_P(EscAtTheTrap, AbandonsThePrintJobForTheMainMenu) {
+  session.dir.write("ADDRESS.LST", test::listBytes({{"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345"}}));
+  GetParam().script(session.keys);
+  session.keys.check([&](const Screen& s) {
+    expectRow24Message(s, kPrinterMessage, 5);
+    expectRow23Detail(s, kNoReader);
+  });
+  session.keys.key(platform::Key::character(platform::Char::Esc));
+  session.keys.check([&](const Screen& s) {
+    EXPECT_EQ(s.text(21, 3, 27), "Add New Names To Database") << s.dump();
+    EXPECT_EQ(s.bellCount(), 1);
+    printer.attach();
+  });
+  session.keys.key('X');
+  Program program(session.keys, session.files, ports, "");
+  EXPECT_EQ(program.run().exitStatus, 0);
+  EXPECT_EQ(printer.take(), "");
+  EXPECT_TRUE(session.keys.finished());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeviceErrorTrap, EscAtTheTrap,
+    ::testing::Values(PrintCommandCase{"QuickPrint", typeQuickPrintEnvelope},
+                      PrintCommandCase{"Listing", [](platform::ScriptedConsole& keys) { keys.key('N'); }},
+                      PrintCommandCase{"F4", [](platform::ScriptedConsole& keys) {
+                                         keys.key(platform::Key::extended(platform::Scan::F4)).key(' ').line("1");  // the key lets F4 act
+                                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- disk faults, injected under the program's files -----------------------------------------
 
@@ -170,6 +241,7 @@ TEST_P(DiskFaultAtExit, IsReportedOnRow24UntilItIsPutRightThenTheSettingsAreWrit
   for (int round = 1; round <= c.times; ++round) {
     session.keys.check([&, round](const Screen& s) {
       expectRow24Message(s, c.message, c.column);
+      expectRow23Detail(s, std::string(ConfigFile) + ": " + std::strerror(c.errnum));
       EXPECT_EQ(s.bellCount(), round);
       EXPECT_EQ(session.dir.read(ConfigFile), "");  // not written yet
     });
@@ -224,36 +296,42 @@ TEST(DeviceErrorTrap, AFaultNoKeyCanMendIsShownWithTheSystemsTextAndEndsWithoutS
   EXPECT_TRUE(session.keys.finished());
 }
 
-TEST(DeviceErrorTrap, APortSettingThatNamesNoPortEndsTheProgramInsteadOfPrintingSomewhere) {
+TEST(DeviceErrorTrap, APortSettingThatNamesNoPortGivesUpThePrintAndTheProgramGoesOn) {
   test::Session session;
   session.dir.write(ConfigFile, "ADDRESS.LST\r\nY\r\nPRN\r\n");
   platform::SystemPrinterPorts ports(session.dir.path(), {"", "", ""});
   typeQuickPrintEnvelope(session.keys);
   session.keys.check([&](const Screen& s) {
-    EXPECT_NE(s.text(24).find("\"PRN\" is not a printer port"), std::string::npos) << s.dump();
+    expectRow24Message(s, kPrinterMessage, 5);
+    expectRow23Detail(s, "PRN: not a printer port (LPT1:, LPT2: or LPT3:) - a key cancels the print");
   });
   session.keys.key(' ');
+  session.keys.check([&](const Screen& s) { EXPECT_EQ(s.text(21, 3, 27), "Add New Names To Database") << s.dump(); });
+  session.keys.key('C').key('P').key('1').key('X');  // the user chooses a port
+  typeQuickPrintEnvelope(session.keys);
+  session.keys.key('X');
   Program program(session.keys, session.files, ports, "");
-  ProgramResult result = program.run();
-  EXPECT_NE(result.exitStatus, 0);
-  EXPECT_EQ(session.dir.read(ConfigFile), "ADDRESS.LST\r\nY\r\nPRN\r\n");
+  EXPECT_EQ(program.run().exitStatus, 0);
+  EXPECT_EQ(program.screen().bellCount(), 1);
   EXPECT_FALSE(session.dir.exists("PRN"));
+  EXPECT_EQ(session.dir.read("LPT1.PRN").rfind("\x1b" "E", 0), 0u);  // the second envelope
   EXPECT_TRUE(session.keys.finished());
 }
 
-TEST(DeviceErrorTrap, ALongSystemTextKeepsItsReasonAndTheInstructionOnRow24) {
+TEST(DeviceErrorTrap, AnUnusableDestinationIsNamedOnRow23CutAtColumn80) {
   test::Session session;
   const std::string longDestination = "/nonexistent/" + std::string(70, 'd') + "/envelopes.prn";
   platform::SystemPrinterPorts ports(session.dir.path(), {longDestination, "", ""});
   typeQuickPrintEnvelope(session.keys);
   session.keys.check([&](const Screen& s) {
-    const std::string row = s.text(24);
-    EXPECT_NE(row.find("No such file or directory - press a key to end."), std::string::npos) << s.dump();
-    EXPECT_EQ(row.substr(0, 1), "w");  // the text starts at column 1, its middle left out
+    expectRow24Message(s, kPrinterMessage, 5);
+    expectRow23Detail(s, longDestination + ": No such file or directory - a key cancels the print");
   });
   session.keys.key(' ');
+  session.keys.key('X');
   Program program(session.keys, session.files, ports, "");
-  EXPECT_NE(program.run().exitStatus, 0);
+  EXPECT_EQ(program.run().exitStatus, 0);
+  EXPECT_TRUE(session.keys.finished());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -117,7 +118,20 @@ TEST_F(PrinterPorts, ACaptureFileThatIsADirectoryIsAPersistentFault) {
   auto ports = portsLeadingTo("a directory");
   auto port = ports.open("LPT1:");
   port->write("x");
-  EXPECT_EQ(conditionOf([&] { port->finish(); }), IoCondition::Other);
+  try {
+    port->finish();
+    ADD_FAILURE() << "a directory took the job";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.condition, IoCondition::PrinterUnusable);
+    EXPECT_EQ(error.report(), "a directory: Is a directory");  // the destination as given
+  }
+}
+
+TEST_F(PrinterPorts, EachPortTellsWhereItLeads) {
+  SystemPrinterPorts ports(dir.path(), {"/dev/usb/lp0", "", "lp:office"});
+  EXPECT_EQ(ports.destination(1), "/dev/usb/lp0");
+  EXPECT_EQ(ports.destination(2), "file LPT2.PRN");
+  EXPECT_EQ(ports.destination(3), "lp:office");
 }
 
 // --- settings and destinations that are refused ------------------------------------------
@@ -133,7 +147,7 @@ class RefusedPorts : public PrinterPorts, public ::testing::WithParamInterface<R
 TEST_P(RefusedPorts, NeverBecomeAPathOrACommand) {
   const RefusedCase& c = GetParam();
   auto ports = portsLeadingTo(c.destination);
-  EXPECT_EQ(conditionOf([&] { ports.open(c.setting); }), IoCondition::Other);
+  EXPECT_EQ(conditionOf([&] { ports.open(c.setting); }), IoCondition::PrinterUnusable);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.setting << " " << c.destination;
 }
 
@@ -371,6 +385,8 @@ TEST_F(StandInLp, LpFailingIsNotRespondingAndTheRepeatHandsOverTheWholeJob) {
   } catch (const IoError& error) {
     EXPECT_EQ(error.condition, IoCondition::PrinterNotResponding);
     EXPECT_NE(std::string(error.what()).find("The printer or class does not exist."), std::string::npos);
+    // The destination, then the spooler's own words without lp's name before them.
+    EXPECT_EQ(error.report(), "lp:gone: The printer or class does not exist.");
   }
   installLp(0);
   port->finish();
@@ -391,7 +407,13 @@ TEST_F(StandInLp, NoLpToStartIsNotResponding) {
   auto ports = portsLeadingTo("lp");
   auto port = ports.open("LPT1:");
   port->write("job");
-  EXPECT_EQ(conditionOf([&] { port->finish(); }), IoCondition::PrinterNotResponding);
+  try {
+    port->finish();
+    ADD_FAILURE() << "a missing lp was taken for success";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.condition, IoCondition::PrinterNotResponding);
+    EXPECT_EQ(error.report(), std::string("lp: cannot start lp: ") + std::strerror(ENOENT));
+  }
 }
 
 TEST_F(StandInLp, LpThatNeverFinishesIsNotRespondingAfterTheTimeout) {

@@ -17,6 +17,7 @@ namespace markat::test {
 class CapturePrinterPorts : public platform::PrinterPortFactory {
  public:
   std::unique_ptr<platform::PrinterPort> open(const std::string& portSetting) override;
+  std::string destination(int port) const override { return "capture " + std::to_string(port); }
 
   std::vector<std::string> jobs;             // finished jobs, in order
   std::vector<std::string> abandoned;        // bytes of jobs dropped without finish()

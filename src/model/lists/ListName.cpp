@@ -1,6 +1,7 @@
 #include "model/lists/ListName.h"
 
 #include "model/lists/AddressDatabase.h"
+#include "model/text/AsciiCase.h"
 
 namespace markat::db {
 namespace {
@@ -15,8 +16,6 @@ constexpr CharacterRange kAcceptedCharacters[] = {
 };
 
 constexpr std::size_t MaxBaseNameLength = 8;
-
-char foldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -36,7 +35,7 @@ ListNameChoice chooseListName(std::string_view typed) {
 
   std::string base;
   for (std::size_t i = 0; i < typed.size() && i < MaxBaseNameLength && typed[i] != '.'; ++i) {
-    char c = foldUpper(typed[i]);
+    char c = app::upperAscii(typed[i]);
     if (!isAcceptedListNameCharacter(c)) return {Outcome::InvalidCharacter, "", c};
     base += c;
   }

@@ -1,6 +1,6 @@
 #include "model/lists/SearchMatch.h"
 
-#include "model/settings/Settings.h"
+#include "model/text/AsciiCase.h"
 #include "model/lists/AddressRecord.h"
 
 namespace markat::db {

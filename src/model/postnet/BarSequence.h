@@ -27,7 +27,7 @@ inline constexpr std::array<std::string_view, 10> DigitBarTable = {
     "TSTSS",  // 9
 };
 
-// Appends the check digit to the 5 or 9 ZIP digits and returns their bars: 32 or 52.
-BarSequence encodeZipDigits(std::string& zipDigits);
+// The bars of the 5 or 9 ZIP digits followed by their check digit: 32 or 52.
+BarSequence encodeZipDigits(std::string_view zipDigits);
 
 }  // namespace markat::postnet

@@ -1,10 +1,10 @@
 #include "model/print/EnvelopeEngine.h"
 
-#include "model/postnet/PostnetBarcode.h"
 #include "model/postnet/ZipCode.h"
 #include "model/print/FontTable.h"
-#include "model/print/PclNumber.h"
-#include "model/print/ReturnAddressFile.h"
+#include "model/print/PclCommands.h"
+#include "model/print/PostnetBlock.h"
+#include "model/print/PrinterStream.h"
 
 namespace markat::print {
 namespace {
@@ -12,75 +12,62 @@ namespace {
 constexpr double DecipointsPerInch = 720;
 constexpr double AddressIndentOffset = 540;  // 0.75 inch: the printer's own left margin
 
-bool isSmallReturnAddress(const app::Settings& settings, AddressSource source) {
-  // Stored records have always accepted a lower-case size; typed envelopes never did.
-  const std::string size = source == AddressSource::Record ? app::upperAscii(settings.returnAddressSize)
-                                                           : settings.returnAddressSize;
-  return size == "S";
-}
-
-// A bar code appends the check digit, so the digits then number 6 or 10.
-bool barCodeWasPrinted(const std::string& zipDigits) { return zipDigits.size() == 6 || zipDigits.size() == 10; }
-
 }  // namespace
 
-void printEnvelope(app::RunState& state, PrinterStream& stream, const AddressLines& lines,
-                   const std::string& attentionText, AddressSource source) {
-  const app::Settings& settings = state.settings;
-  auto boundary = [&] { state.keyboard.checkpoint(); };
+void printEnvelope(const EnvelopeJob& job, ByteSink& sink, const StepBoundary& boundary) {
+  PrinterStream stream(sink);
+  const std::string addressFont = buildAddressFontEscape(job.fontCode);
 
-  const db::AddressRecord returnAddress = loadReturnAddress(state.files);
   boundary();
-  stream.write("\x1b" "E");
-  if (settings.pc8SymbolSet) stream.write("\x1b(12U");
-  stream.write(state.addressFontEscape);
-  if (isSmallReturnAddress(settings, source)) stream.write(smallReturnAddressEscape(settings.fontCode));
+  stream.write(pcl::Reset);
+  if (job.pc8SymbolSet) stream.write(pcl::Pc8SymbolSet);
+  stream.write(addressFont);
+  if (job.smallReturnAddress) stream.write(smallReturnAddressEscape(job.fontCode));
   stream.writeEmptyLine();
   boundary();
 
   for (int k = 1; k <= db::LinesPerRecord; ++k) {
-    if (app::isOn(settings.printReturnAddress))
-      stream.writeLine(returnAddress.line(k));
+    if (job.printReturnAddress)
+      stream.writeLine(job.returnAddress.line(k));
     else
       stream.writeEmptyLine();
   }
   boundary();
 
-  std::string zipDigits = postnet::findAddressZip(lines);
-  const std::string indent =
-      "\x1b&a" + formatPclNumber(app::marginValue(settings.leftMargin) * DecipointsPerInch - AddressIndentOffset) + "H";
-  stream.write("\x1b&a" + formatPclNumber(app::marginValue(settings.topMargin) * DecipointsPerInch) + "V");
+  const std::string zipDigits = postnet::findAddressZip(job.lines);
+  const std::string indent = pcl::horizontalPosition(job.leftMarginInches * DecipointsPerInch - AddressIndentOffset);
+  stream.write(pcl::verticalPosition(job.topMarginInches * DecipointsPerInch));
   stream.write(indent);
   boundary();
 
-  if (app::isOn(settings.printBarCode) && !zipDigits.empty()) {
-    postnet::printPostnetBarcode(stream, zipDigits);
+  const bool barCode = job.printBarCode && !zipDigits.empty();
+  if (barCode) {
+    writePostnetBlock(stream, zipDigits);
     boundary();
   }
   // Restores the full size after a small return address.
-  stream.write(state.addressFontEscape);
-  if (barCodeWasPrinted(zipDigits)) {
-    stream.write("\x1b&a0H");
+  stream.write(addressFont);
+  if (barCode) {
+    stream.write(pcl::LeftEdge);
     stream.write(indent);
   }
 
-  stream.writeLine(lines[0]);
-  for (std::size_t k = 1; k < lines.size(); ++k) {
+  stream.writeLine(job.lines[0]);
+  for (std::size_t k = 1; k < job.lines.size(); ++k) {
     boundary();
     stream.write(indent);
-    stream.writeLine(lines[k]);
+    stream.writeLine(job.lines[k]);
   }
   boundary();
 
-  if (!attentionText.empty()) {
-    if (source == AddressSource::Typed)
-      stream.writeLine("ATTN: " + attentionText);
+  if (!job.attentionText.empty()) {
+    if (job.source == AddressSource::Typed)
+      stream.writeLine("ATTN: " + job.attentionText);
     else
-      stream.write("ATTN: " + attentionText);
+      stream.write("ATTN: " + job.attentionText);
   }
-  stream.write("\x1b&l1L");  // perforation skip back on; every font escape switched it off
-  stream.write("\f");
-  stream.close();
+  stream.write(pcl::PerforationSkipOn);  // every font escape switched it off
+  stream.write(pcl::FormFeed);
 }
 
 }  // namespace markat::print

@@ -1,23 +1,18 @@
 #pragma once
 // One envelope as printer bytes: reset, font, return address, the address block at the
 // margins with its optional POSTNET bar code, attention line, form feed.
-#include <array>
-#include <string>
+#include <functional>
 
-#include "frame/RunState.h"
-#include "model/print/PrinterStream.h"
+#include "model/print/ByteSink.h"
+#include "model/print/EnvelopeJob.h"
 
 namespace markat::print {
 
-// Typed lines go out exactly as typed; Record lines are the stored 30-character lines.
-// The two differ also in the small return-address test and the attention line's end.
-enum class AddressSource { Typed, Record };
+// Called between two steps of a print job; whatever it throws abandons the job there.
+using StepBoundary = std::function<void()>;
 
-using AddressLines = std::array<std::string, 5>;
-
-// Writes the envelope to the open stream and closes it. A hot key acting between two
-// steps unwinds out of here with the stream still open: its owner abandons the job.
-void printEnvelope(app::RunState& state, PrinterStream& stream, const AddressLines& lines,
-                   const std::string& attentionText, AddressSource source);
+// Writes the envelope to the sink, one send per printer command or line. The sink is
+// not closed: the caller hands the job over.
+void printEnvelope(const EnvelopeJob& job, ByteSink& sink, const StepBoundary& boundary = [] {});
 
 }  // namespace markat::print

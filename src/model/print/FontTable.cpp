@@ -1,11 +1,8 @@
 #include "model/print/FontTable.h"
 
+#include "model/print/PclCommands.h"
+
 namespace markat::print {
-namespace {
-
-const std::string kFontPrefix = "\x1b&l0L\x1b";  // perforation skip off, then the font
-
-}
 
 const FontEntry* findFont(std::string_view fontCode) {
   for (const FontEntry& entry : FontTable)
@@ -15,12 +12,12 @@ const FontEntry* findFont(std::string_view fontCode) {
 
 std::string buildAddressFontEscape(std::string_view fontCode) {
   const FontEntry* entry = findFont(fontCode);
-  return entry ? kFontPrefix + entry->addressFontText : std::string();
+  return entry ? pcl::fontSelection(entry->addressFontText) : std::string();
 }
 
 std::string smallReturnAddressEscape(std::string_view fontCode) {
   const FontEntry* entry = findFont(fontCode);
-  return entry ? kFontPrefix + entry->smallReturnAddressText : std::string();
+  return entry ? pcl::fontSelection(entry->smallReturnAddressText) : std::string();
 }
 
 }  // namespace markat::print

@@ -7,14 +7,14 @@ namespace markat::print {
 
 struct FontEntry {
   char code;
-  const char* menuLabel;
+  const char* menuLabel;             // as the font menu shows it, before its dot leader
   const char* addressFontText;       // sent after ESC "&l0L" ESC
   const char* smallReturnAddressText;
 };
 
 // In menu order.
 inline constexpr FontEntry FontTable[] = {
-    {'C', "Courier Internal", "(su0p10h12vsb3t2Q", "(s16.67H"},
+    {'C', "Courier Internal ", "(su0p10h12vsb3t2Q", "(s16.67H"},
     {'T', "Times Roman (Cartridge)", "(su1p12vsb5t2Q", "(s8V"},
     {'P', "Presentations (Cartridge)", "(su1p14vsb11t2Q", "(s9V"},
     {'H', "Helvetica (Cartridge)", "(su1p12vsb4t2Q", "(s10V"},

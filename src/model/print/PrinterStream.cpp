@@ -1,19 +1,8 @@
 #include "model/print/PrinterStream.h"
 
-#include "frame/RunState.h"
+#include <string>
 
 namespace markat::print {
-
-PrinterStream::PrinterStream(platform::PrinterPortFactory& ports, platform::FaultHandler& faults,
-                             const std::string& portSetting)
-    : faults_(faults), port_(platform::retryOnFault(faults, [&] { return ports.open(portSetting); })) {}
-
-PrinterStream::~PrinterStream() = default;
-
-void PrinterStream::send(std::string_view bytes) {
-  platform::retryOnFault(faults_, [&] { port_->write(bytes); });
-  sentAnything_ = true;
-}
 
 void PrinterStream::write(std::string_view bytes) {
   std::string out;
@@ -35,17 +24,7 @@ void PrinterStream::write(std::string_view bytes) {
       --count_;
     }
   }
-  if (!out.empty()) send(out);
-}
-
-void PrinterStream::close() {
-  if (!port_) return;
-  if (sentAnything_) platform::retryOnFault(faults_, [&] { port_->finish(); });
-  port_.reset();
-}
-
-std::unique_ptr<PrinterStream> openPrinterStream(app::RunState& state) {
-  return std::make_unique<PrinterStream>(state.printers, state.faults, state.settings.printerPort);
+  if (!out.empty()) sink_.send(out);
 }
 
 }  // namespace markat::print

@@ -1,16 +1,9 @@
 #pragma once
-// The byte channel to the printer for one print job, with its line width: the 80th
-// counted character of a line is followed by a line end of the stream's own.
-#include <memory>
-#include <string>
+// Printer text with its line width, over a byte sink: the 80th counted character of a
+// line is followed by a line end of the stream's own.
 #include <string_view>
 
-#include "platform/IoError.h"
-#include "platform/PrinterPort.h"
-
-namespace markat::app {
-struct RunState;
-}
+#include "model/print/ByteSink.h"
 
 namespace markat::print {
 
@@ -19,12 +12,7 @@ constexpr int UnlimitedLineWidth = 255;
 
 class PrinterStream {
  public:
-  // Opens the port; faults are handed to the handler and the open is repeated.
-  PrinterStream(platform::PrinterPortFactory& ports, platform::FaultHandler& faults, const std::string& portSetting);
-  // A stream that is not closed abandons its job (a hot key left the screen).
-  ~PrinterStream();
-  PrinterStream(const PrinterStream&) = delete;
-  PrinterStream& operator=(const PrinterStream&) = delete;
+  explicit PrinterStream(ByteSink& sink) : sink_(sink) {}
 
   void write(std::string_view bytes);
   void writeLine(std::string_view text) { write(text); write("\r\n"); }
@@ -34,23 +22,11 @@ class PrinterStream {
   int lineWidth() const { return width_; }
   int column() const { return count_; }
 
-  // Hands the job over and releases the port. A stream that sent nothing hands over
-  // no job.
-  void close();
-  bool isOpen() const { return port_ != nullptr; }
-
  private:
-  void send(std::string_view bytes);
-
-  platform::FaultHandler& faults_;
-  std::unique_ptr<platform::PrinterPort> port_;
+  ByteSink& sink_;
   int width_ = DefaultLineWidth;
   int count_ = 0;
   bool lineEndDue_ = false;
-  bool sentAnything_ = false;
 };
-
-// The stream on the port of the current settings.
-std::unique_ptr<PrinterStream> openPrinterStream(app::RunState& state);
 
 }  // namespace markat::print

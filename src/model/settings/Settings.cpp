@@ -78,11 +78,4 @@ std::string formatMargin(double value) {
   return text.size() > 4 ? "%" + text : text;
 }
 
-std::string upperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 }  // namespace markat::app

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/text/AsciiCase.h"
+
 namespace markat::app {
 
 inline constexpr const char* ConfigFile = "MARKAT.CFG";
@@ -34,8 +36,5 @@ double marginValue(const std::string& text);
 
 // A number in the "##.#" format: four characters, rounded to one decimal.
 std::string formatMargin(double value);
-
-// Letters a to z folded to upper case; every other byte unchanged.
-std::string upperAscii(std::string_view text);
 
 }  // namespace markat::app

@@ -12,13 +12,15 @@ namespace {
 
 namespace Colour = app::Colour;
 
-// In font-table order; each line ends with its font code.
-constexpr std::string_view kFontLines[] = {
-    "         Courier Internal ...........C", "         Times Roman (Cartridge).....T",
-    "         Presentations (Cartridge)...P", "         Helvetica (Cartridge).......H",
-    "         Letter Gothic (Cartridge)...L", "         Prestige (Cartridge)........R",
-    "         CG Times (DJ500 only).......I", "         Letter Gothic (DJ500 only)..G",
-};
+constexpr std::size_t FontLineWidth = 38;
+constexpr std::size_t FontLineIndent = 9;
+
+// The menu line of a font: its label, a dot leader and its code.
+std::string fontLine(const print::FontEntry& font) {
+  std::string line = std::string(FontLineIndent, ' ') + font.menuLabel;
+  line.resize(FontLineWidth - 1, '.');
+  return line + font.code;
+}
 
 constexpr const char* kHelp[] = {
     "Currently selected font is highlighted above. Press ",
@@ -50,9 +52,9 @@ void drawFontMenu(app::RunState& state, std::string_view highlightedCode) {
   platform::Screen& s = state.screen;
   app::put(s, 6, 17, Colour::Title, "         FONT CARTRIDGE SELECTION MENU          ");
   int row = 8;
-  for (std::string_view line : kFontLines) {
-    bool current = highlightedCode == line.substr(line.size() - 1);
-    app::put(s, row++, 17, current ? Colour::Bright : Colour::Normal, line);
+  for (const print::FontEntry& font : print::FontTable) {
+    bool current = highlightedCode == std::string_view(&font.code, 1);
+    app::put(s, row++, 17, current ? Colour::Bright : Colour::Normal, fontLine(font));
   }
   app::put(s, 17, 26, Colour::Title, "  Enter Letter of Selection  ");
 }
@@ -74,7 +76,6 @@ void FontSelectionScreen(app::RunState& state) {
     if (print::findFont(chosen)) break;
   }
   state.settings.fontCode = chosen;
-  state.addressFontEscape = print::buildAddressFontEscape(chosen);
 
   drawFontMenu(state, chosen);
   s.writeAt(17, 1, Colour::Normal, std::string(80, ' '));

@@ -20,9 +20,11 @@ std::string formatted(const std::string& margin) { return app::formatMargin(app:
 
 void blank(platform::Screen& s, int row, int col, int width) { s.writeAt(row, col, std::string(width, ' ')); }
 
-// The margin text typed after the shown value, echoed where it is typed.
-std::string readMargin(app::RunState& state, int row) {
+// The margin text typed after the shown value, echoed where it is typed. Asked again
+// after a refusal, the refused value goes too, so the field holds only what is typed.
+std::string readMargin(app::RunState& state, int row, bool afterRefusal) {
   platform::Screen& s = state.screen;
+  if (afterRefusal) blank(s, row, ValueCol, 1);
   blank(s, row, ValueCol + 1, 20);
   s.locate(row, ValueCol + 1);
   s.showCursor(true);
@@ -66,8 +68,8 @@ void editKeepingAcceptedValue(std::string& margin, bool (*accepted)(double), Edi
 
 void editLeftMargin(app::RunState& state) {
   platform::Screen& s = state.screen;
-  for (;;) {
-    state.settings.leftMargin = readMargin(state, LeftRow);
+  for (bool refused = false;; refused = true) {
+    state.settings.leftMargin = readMargin(state, LeftRow, refused);
     s.writeAt(LeftRow, ValueCol, formatted(state.settings.leftMargin));
     s.showCursor(false);
     if (isLeftMarginAccepted(app::marginValue(state.settings.leftMargin))) break;
@@ -81,8 +83,8 @@ void editLeftMargin(app::RunState& state) {
 
 void editTopMargin(app::RunState& state) {
   platform::Screen& s = state.screen;
-  for (;;) {
-    state.settings.topMargin = readMargin(state, TopRow);
+  for (bool refused = false;; refused = true) {
+    state.settings.topMargin = readMargin(state, TopRow, refused);
     s.showCursor(false);
     double inches = app::marginValue(state.settings.topMargin);
     bool accepted = isTopMarginAccepted(inches);

@@ -1,5 +1,7 @@
 #include "screens/config/PrinterPortScreen.h"
 
+#include <string>
+
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
 
@@ -12,6 +14,8 @@ struct PortChoice {
   char key;
   const char* port;
 };
+
+constexpr int DestinationColumn = 24;
 
 constexpr PortChoice kPorts[] = {{'1', "LPT1:"}, {'2', "LPT2:"}, {'3', "LPT3:"}};
 
@@ -28,6 +32,10 @@ void PrinterPortScreen(app::RunState& state) {
   app::put(s, 14, 28, Colour::Normal, "Printer port choices are: ");
   app::put(s, 16, 24, Colour::Bright, "1 = LPT1:    2 = LPT2:    3 = LPT3:");
   app::put(s, 19, 20, Colour::Bright, "    PRESS NUMBER OF PRINTER PORT DESIRED   ");
+  for (int n = 1; n <= 3; ++n) {
+    const std::string line = "LPT" + std::to_string(n) + ": " + state.printers.destination(n);
+    app::put(s, 19 + n, DestinationColumn, Colour::Normal, line.substr(0, platform::ScreenCols - DestinationColumn + 1));
+  }
 
   platform::Key key = state.keyboard.nextKey();
   for (const PortChoice& choice : kPorts)

@@ -7,7 +7,8 @@
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
 #include "model/lists/AddressRecord.h"
-#include "model/print/PrinterStream.h"
+#include "model/print/Listing.h"
+#include "screens/print/PrintJob.h"
 
 namespace markat::print {
 namespace {
@@ -24,9 +25,6 @@ constexpr const char* kIntro[] = {
     "key to exit to Main Menu without printing.",
 };
 
-const std::string kLeftIndent(4, ' ');
-const std::string kGutter(10, ' ');
-
 void drawIntro(app::RunState& state) {
   platform::Screen& s = state.screen;
   s.setColour(Colour::Normal);
@@ -37,46 +35,27 @@ void drawIntro(app::RunState& state) {
   for (const char* line : kIntro) app::put(s, row++, 20, Colour::Bright, line);
 }
 
-// Five lines of the left record beside the right one (none for an odd last record),
-// then an empty line.
-void writeRow(PrinterStream& stream, const db::AddressRecord& left, const db::AddressRecord* right) {
-  for (int k = 1; k <= db::LinesPerRecord; ++k) {
-    std::string line = kLeftIndent + left.line(k);
-    if (right) line += kGutter + right->line(k);
-    stream.writeLine(line);
-  }
-  stream.writeEmptyLine();
-}
-
 }  // namespace
 
 void printAllRecords(app::RunState& state) {
-  std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
+  std::unique_ptr<PortSink> job = openPrintJob(state);
   drawIntro(state);
 
   platform::Key key = state.keyboard.nextKey();
   if (key.ch != 'P' && key.ch != 'p') {
     state.screen.setColour(Colour::Normal);
-    stream->close();  // nothing sent, so no job reaches the printer
+    job->close();  // nothing sent, so no job reaches the printer
     return;
   }
   app::put(state.screen, 22, 20, Colour::Wait, "PRINTING . . . . . PLEASE WAIT A MOMENT");
 
-  // The reset line leaves the first line of every page empty: the printer's own page
-  // length then breaks the pages after ten rows.
-  stream->writeLine("\x1b" "E");
-  if (state.settings.pc8SymbolSet) stream->write("\x1b(12U");
-
   const int count = state.database.recordCount();
-  std::vector<db::AddressRecord> records(static_cast<std::size_t>(count) + 1);  // slot 0 stays empty
-  for (int n = 1; n <= count; ++n) records[n] = state.database.readRecord(n);
-
-  for (int n = 1; n <= count; n += 2) {
-    writeRow(*stream, records[n], n + 1 <= count ? &records[n + 1] : nullptr);
-    state.keyboard.checkpoint();  // a hot key may abandon the listing between rows
-  }
-  stream->writeLine("\f");
-  stream->close();
+  std::vector<db::AddressRecord> records;
+  records.reserve(static_cast<std::size_t>(count));
+  for (int n = 1; n <= count; ++n) records.push_back(state.database.readRecord(n));
+  // A hot key may abandon the listing between rows.
+  printListing(records, state.settings.pc8SymbolSet, *job, hotKeyBoundary(state));
+  job->close();
 }
 
 }  // namespace markat::print

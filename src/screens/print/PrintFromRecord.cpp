@@ -4,36 +4,36 @@
 
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
-#include "screens/print/AttentionPrompt.h"
 #include "model/print/EnvelopeEngine.h"
+#include "model/print/ReturnAddressFile.h"
+#include "screens/print/AttentionPrompt.h"
 #include "screens/print/EnvelopePreview.h"
 #include "screens/print/LoadingInstructions.h"
+#include "screens/print/PrintJob.h"
 
 namespace markat::print {
 
 void printEnvelopeFromRecord(app::RunState& state) {
   platform::Screen& s = state.screen;
   // Opened before anything is drawn, so a printer that is off is reported at once.
-  std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
+  std::unique_ptr<PortSink> job = openPrintJob(state);
   std::string attentionText;
 
   app::drawScreenFrame(state);
   app::put(s, 5, 22, app::Colour::Title, "THIS ENVELOPE IS ABOUT TO BE PRINTED");
 
   drawEnvelopePreview(state);
-  AddressLines lines;
   s.setColour(app::Colour::Envelope);
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    lines[n] = state.currentRecord.line(static_cast<int>(n) + 1);
-    s.writeAt(12 + static_cast<int>(n), 40, lines[n]);
-  }
+  for (int k = 1; k <= db::LinesPerRecord; ++k) s.writeAt(11 + k, 40, state.currentRecord.line(k));
 
   attentionText = promptAttentionLine(state, LoadingVariant::DatabasePrint);
   if (!showLoadingInstructions(state, LoadingVariant::DatabasePrint)) {
-    stream->close();  // nothing was sent: no job is handed over
+    job->close();  // nothing was sent: no job is handed over
     return;
   }
-  printEnvelope(state, *stream, lines, attentionText, AddressSource::Record);
+  printEnvelope(forStoredRecord(state.currentRecord, state.settings, loadReturnAddress(state.files), attentionText),
+                *job, hotKeyBoundary(state));
+  job->close();
 }
 
 }  // namespace markat::print

@@ -5,10 +5,12 @@
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
 #include "platform/Screen.h"
-#include "screens/print/AttentionPrompt.h"
 #include "model/print/EnvelopeEngine.h"
+#include "model/print/ReturnAddressFile.h"
+#include "screens/print/AttentionPrompt.h"
 #include "screens/print/EnvelopePreview.h"
 #include "screens/print/LoadingInstructions.h"
+#include "screens/print/PrintJob.h"
 
 namespace markat::print {
 namespace {
@@ -51,8 +53,10 @@ void quickPrintEnvelope(app::RunState& state) {
   attentionText = promptAttentionLine(state, LoadingVariant::QuickPrint);
   if (!showLoadingInstructions(state, LoadingVariant::QuickPrint)) return;
 
-  std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
-  printEnvelope(state, *stream, lines, attentionText, AddressSource::Typed);
+  std::unique_ptr<PortSink> job = openPrintJob(state);
+  printEnvelope(forTypedLines(lines, state.settings, loadReturnAddress(state.files), attentionText), *job,
+                hotKeyBoundary(state));
+  job->close();
 }
 
 }  // namespace markat::print

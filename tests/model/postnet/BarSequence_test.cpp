@@ -21,16 +21,16 @@ std::string asLetters(const BarSequence& bars) {
 }
 
 TEST(BarSequenceTest, FiveDigitZipGetsCheckDigitAndThirtyTwoBars) {
-  std::string zip = "12345";
+  const std::string zip = "12345";
   BarSequence bars = encodeZipDigits(zip);
-  EXPECT_EQ(zip, "123455");
+  EXPECT_EQ(zip, "12345");  // the check digit is in the bars, not added to the argument
   EXPECT_EQ(asLetters(bars), "T" "SSSTT" "SSTST" "SSTTS" "STSST" "STSTS" "STSTS" "T");
 }
 
 TEST(BarSequenceTest, NineDigitZipGetsFiftyTwoBars) {
-  std::string zip = "123456789";
+  const std::string zip = "123456789";
   BarSequence bars = encodeZipDigits(zip);
-  EXPECT_EQ(zip, "1234567895");
+  EXPECT_EQ(zip, "123456789");
   EXPECT_EQ(asLetters(bars), "T" "SSSTT" "SSTST" "SSTTS" "STSST" "STSTS" "STTSS" "TSSST" "TSSTS" "TSTSS" "STSTS" "T");
 }
 
@@ -85,8 +85,7 @@ TEST(BarSequenceTest, AgreesWithZintForRandomZips) {
   for (int i = 0; i < 300; ++i) {
     std::string zip;
     for (int n = 0, length = i % 2 ? 9 : 5; n < length; ++n) zip += static_cast<char>('0' + digit(random));
-    std::string encoded = zip;
-    std::string ours = asLetters(encodeZipDigits(encoded));
+    std::string ours = asLetters(encodeZipDigits(zip));
     ASSERT_EQ(ours, ZintEncoder::bars(zip)) << "ZIP " << zip;
     ASSERT_EQ(ours.size(), zip.size() == 5 ? 32u : 52u);
   }

@@ -6,7 +6,6 @@
 #include "model/postnet/PostnetBarcode.h"
 #include "model/postnet/RasterRows.h"
 #include "support/PrintedBytes.h"
-#include "support/Session.h"
 
 namespace markat::postnet {
 namespace {
@@ -43,59 +42,20 @@ TEST(RasterRowsTest, PackingARowCountsItsBytesAndRestartsTheBuffer) {
   EXPECT_EQ(buffer.entries[1], 0x00);
 }
 
-class NoFaults : public platform::FaultHandler {
- public:
-  void onFault(const platform::IoError& error) override { throw error; }
-};
-
-using test::visible;
-
-struct BarcodeCase {
-  const char* zip;
-  const char* zipAfter;
-  std::string block;
-};
-
-class PrintPostnetBarcodeTest : public ::testing::TestWithParam<BarcodeCase> {
- protected:
-  std::string print(const std::string& before, std::string& zip) {
-    {
-      print::PrinterStream stream(ports, faults, "LPT1:");
-      stream.write(before);
-      printPostnetBarcode(stream, zip);
-      EXPECT_EQ(stream.lineWidth(), print::UnlimitedLineWidth);
-      stream.close();
-    }
-    EXPECT_EQ(ports.openPorts, 0);
-    return ports.jobs.empty() ? std::string() : ports.jobs.back();
-  }
-  test::CapturePrinterPorts ports;
-  NoFaults faults;
-};
-
-TEST_P(PrintPostnetBarcodeTest, SendsTwentyRowsByteForByte) {
-  std::string zip = GetParam().zip;
-  EXPECT_EQ(visible(print("", zip)), visible(GetParam().block));
-  EXPECT_EQ(zip, GetParam().zipAfter);
+TEST(PostnetRasterRowsTest, TenRowsOfTheTallBarsThenTenOfAllBars) {
+  const std::vector<std::string> rows = postnetRasterRows("12345");
+  ASSERT_EQ(rows.size(), 20u);
+  const std::string tall = test::bytesOf({0xC0, 0x00, 0x00, 0x0C, 0x18, 0x00, 0x00, 0xC0, 0x03, 0x00,
+                                          0x00, 0x18, 0x30, 0x00, 0x01, 0x80, 0x00, 0x0C, 0x00, 0x30,
+                                          0x00, 0xC0, 0x00, 0x06, 0x00, 0x18, 0x00, 0x60});
+  const std::string all = test::repeat(test::bytesOf({0xC1, 0x83, 0x06, 0x0C, 0x18, 0x30, 0x60}), 4);
+  for (int row = 0; row < 10; ++row) EXPECT_EQ(rows[row], tall) << "row " << row;
+  for (int row = 10; row < 20; ++row) EXPECT_EQ(rows[row], all) << "row " << row;
+  EXPECT_EQ(postnetRasterRows("123456789").front().size(), 46u);
 }
-
-TEST_P(PrintPostnetBarcodeTest, RasterDataIsNeverBrokenByTheLineWidth) {
-  // 75 counted columns before the block: at width 80 the stream would break it.
-  std::string zip = GetParam().zip;
-  std::string before(75, 'x');
-  EXPECT_EQ(visible(print(before, zip)), visible(before + GetParam().block));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Zips, PrintPostnetBarcodeTest,
-    ::testing::Values(
-        BarcodeCase{"12345", "123455", test::barcode12345()},
-        BarcodeCase{"123456789", "1234567895", test::barcode123456789()}),
-    [](const auto& info) { return std::string("Zip") + info.param.zip; });
 
 TEST(RasterRowsTest, RowsAreSevenDotsPerBar) {
-  std::string zip = "12345";
-  BarSequence bars = encodeZipDigits(zip);
+  BarSequence bars = encodeZipDigits("12345");
   EXPECT_EQ(tallBarsRow(bars).substr(0, 14), "1100000" "0000000");
   EXPECT_EQ(tallBarsRow(bars).size(), 224u);
   EXPECT_EQ(allBarsRow(bars), test::repeat("1100000", 32));

@@ -6,8 +6,10 @@
 #include "model/lists/AddressRecord.h"
 #include "model/print/EnvelopeEngine.h"
 #include "model/print/FontTable.h"
+#include "model/print/ReturnAddressFile.h"
+#include "platform/FileSystem.h"
 #include "support/PrintedBytes.h"
-#include "support/Session.h"
+#include "support/TempDir.h"
 
 namespace markat::print {
 namespace {
@@ -154,70 +156,89 @@ std::vector<EnvelopeCase> envelopeCases() {
   };
 }
 
-class PrintEnvelopeTest : public ::testing::TestWithParam<EnvelopeCase> {
- protected:
-  void SetUp() override {
-    const EnvelopeSettings& setup = GetParam().setup;
-    app::Settings& settings = state.settings;
-    settings.printReturnAddress = setup.printReturnAddress;
-    settings.printBarCode = setup.printBarCode;
-    settings.fontCode = setup.fontCode;
-    settings.returnAddressSize = setup.returnAddressSize;
-    settings.leftMargin = setup.leftMargin;
-    settings.topMargin = setup.topMargin;
-    settings.pc8SymbolSet = setup.pc8;
-    state.addressFontEscape = buildAddressFontEscape(settings.fontCode);  // as start-up builds it
-    session.files.replaceFile("RETADDR.FIL", std::string(kReturnAddress.bytes.data(), kReturnAddress.bytes.size()));
-  }
+// The job as the print commands build it: typed lines, or a record of the lines.
+EnvelopeJob jobFor(const EnvelopeCase& c, const db::AddressRecord& returnAddress) {
+  app::Settings settings;
+  const EnvelopeSettings& setup = c.setup;
+  settings.printReturnAddress = setup.printReturnAddress;
+  settings.printBarCode = setup.printBarCode;
+  settings.fontCode = setup.fontCode;
+  settings.returnAddressSize = setup.returnAddressSize;
+  settings.leftMargin = setup.leftMargin;
+  settings.topMargin = setup.topMargin;
+  settings.pc8SymbolSet = setup.pc8;
+  if (c.source == AddressSource::Typed) return forTypedLines(c.lines, settings, returnAddress, c.attention);
+  db::AddressRecord record;
+  for (int k = 1; k <= db::LinesPerRecord; ++k) record.setLine(k, c.lines[static_cast<std::size_t>(k - 1)]);
+  return forStoredRecord(record, settings, returnAddress, c.attention);
+}
 
-  test::Session session;
-  app::RunState& state = session.program().state();
-};
+class PrintEnvelopeTest : public ::testing::TestWithParam<EnvelopeCase> {};
 
-TEST_P(PrintEnvelopeTest, SendsTheEnvelopeByteForByteAndClosesTheStream) {
+TEST_P(PrintEnvelopeTest, SendsTheEnvelopeByteForByte) {
   const EnvelopeCase& c = GetParam();
-  {
-    std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
-    printEnvelope(state, *stream, c.lines, c.attention, c.source);
-    EXPECT_FALSE(stream->isOpen());
-  }
-  ASSERT_EQ(session.printers.jobs.size(), 1u);
-  EXPECT_EQ(visible(session.printers.jobs[0]), visible(c.expected));
-  EXPECT_TRUE(session.printers.abandoned.empty());
+  StringSink sink;
+  printEnvelope(jobFor(c, kReturnAddress), sink);
+  EXPECT_EQ(visible(sink.bytes()), visible(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Envelopes, PrintEnvelopeTest, ::testing::ValuesIn(envelopeCases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(PrintEnvelopeReturnAddressTest, EmptyReturnAddressFileGivesFiveLinesOfZeroBytes) {
-  test::Session session;
-  app::RunState& state = session.program().state();
-  state.settings.printBarCode = "N";
-  state.addressFontEscape = buildAddressFontEscape("C");
-  std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
-  printEnvelope(state, *stream, kJaneRoe, "", AddressSource::Typed);
-  ASSERT_EQ(session.printers.jobs.size(), 1u);
+  test::TempDir dir;
+  platform::PosixFileSystem files(dir.path());
+  app::Settings settings;
+  settings.printBarCode = "N";
+  StringSink sink;
+  printEnvelope(forTypedLines(kJaneRoe, settings, loadReturnAddress(files), ""), sink);
   const std::string zeroLine(30, '\0');
-  EXPECT_EQ(visible(session.printers.jobs[0]),
+  EXPECT_EQ(visible(sink.bytes()),
             visible(ESC + "E" + FontC + CRLF + test::repeat(zeroLine + CRLF, 5) + VDefault + HDefault + FontC +
                     "JANE ROE" + CRLF + blockTail(kJaneRoe) + EnvelopeEnd));
 }
 
-TEST(PrintEnvelopeReturnAddressTest, ReadsTheFileAfreshForEveryEnvelope) {
-  test::Session session;
-  app::RunState& state = session.program().state();
-  state.settings.printBarCode = "N";
-  state.returnAddress = db::makeRecord({"STALE COPY IN MEMORY"});
-  for (const char* name : {"FIRST SENDER", "SECOND SENDER"}) {
-    db::AddressRecord record = db::makeRecord({name});
-    session.files.replaceFile("RETADDR.FIL", std::string(record.bytes.data(), record.bytes.size()));
-    std::unique_ptr<PrinterStream> stream = openPrinterStream(state);
-    printEnvelope(state, *stream, kJaneRoe, "", AddressSource::Typed);
+// A stored record prints as its record: every line its 30 characters, whatever blanks
+// or case the settings hold.
+TEST(EnvelopeJobTest, AStoredRecordsJobCarriesItsLinesAndTheSettings) {
+  app::Settings settings;
+  settings.returnAddressSize = "s";
+  settings.printReturnAddress = "N";
+  settings.leftMargin = "3 inches";
+  settings.pc8SymbolSet = true;
+  const db::AddressRecord record = db::makeRecord({"JANE ROE", "12 ELM ST"});
+  const EnvelopeJob job = forStoredRecord(record, settings, kReturnAddress, "SALES");
+  EXPECT_EQ(job.lines[0], pad("JANE ROE"));
+  EXPECT_EQ(job.lines[4], pad(""));
+  EXPECT_EQ(job.source, AddressSource::Record);
+  EXPECT_TRUE(job.smallReturnAddress);
+  EXPECT_FALSE(job.printReturnAddress);
+  EXPECT_TRUE(job.printBarCode);
+  EXPECT_TRUE(job.pc8SymbolSet);
+  EXPECT_EQ(job.leftMarginInches, 3.0);
+  EXPECT_EQ(job.topMarginInches, 2.2);
+  EXPECT_EQ(job.fontCode, "C");
+  EXPECT_EQ(job.attentionText, "SALES");
+  EXPECT_EQ(job.returnAddress, kReturnAddress);
+}
+
+// The boundary is called between the steps; what it throws leaves the rest unsent.
+TEST(PrintEnvelopeBoundaryTest, AThrowingBoundaryCutsTheEnvelopeOffAtThatStep) {
+  app::Settings settings;
+  const EnvelopeJob job = forTypedLines(kJaneRoe, settings, kReturnAddress, "");
+  StringSink whole;
+  int boundaries = 0;
+  printEnvelope(job, whole, [&] { ++boundaries; });
+  EXPECT_GT(boundaries, 5);
+  for (int stop = 1; stop <= boundaries; ++stop) {
+    StringSink cut;
+    int reached = 0;
+    struct Stop {};
+    EXPECT_THROW(printEnvelope(job, cut, [&] { if (++reached == stop) throw Stop{}; }), Stop);
+    EXPECT_EQ(whole.bytes().rfind(cut.bytes(), 0), 0u) << "boundary " << stop;
+    EXPECT_LT(cut.bytes().size(), whole.bytes().size()) << "boundary " << stop;
+    EXPECT_EQ(cut.bytes().find(EnvelopeEnd), std::string::npos) << "boundary " << stop;
   }
-  ASSERT_EQ(session.printers.jobs.size(), 2u);
-  EXPECT_NE(session.printers.jobs[0].find(pad("FIRST SENDER") + CRLF), std::string::npos);
-  EXPECT_NE(session.printers.jobs[1].find(pad("SECOND SENDER") + CRLF), std::string::npos);
-  EXPECT_EQ(session.printers.jobs[1].find("STALE"), std::string::npos);
 }
 
 }  // namespace

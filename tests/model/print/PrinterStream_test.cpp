@@ -4,17 +4,11 @@
 
 #include "model/print/PrinterStream.h"
 #include "support/PrintedBytes.h"
-#include "support/Session.h"
 
 namespace markat::print {
 namespace {
 
 using test::visible;
-
-class NoFaults : public platform::FaultHandler {
- public:
-  void onFault(const platform::IoError& error) override { throw error; }
-};
 
 struct WidthCase {
   const char* name;
@@ -24,21 +18,16 @@ struct WidthCase {
   int column;  // counted columns after the write
 };
 
-class PrinterStreamWidthTest : public ::testing::TestWithParam<WidthCase> {
- protected:
-  test::CapturePrinterPorts ports;
-  NoFaults faults;
-};
+class PrinterStreamWidthTest : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(PrinterStreamWidthTest, BreaksLinesAtTheWidthOnly) {
   const WidthCase& c = GetParam();
-  PrinterStream stream(ports, faults, "LPT1:");
+  StringSink sink;
+  PrinterStream stream(sink);
   stream.setLineWidth(c.width);
   stream.write(c.written);
   EXPECT_EQ(stream.column(), c.column);
-  stream.close();
-  ASSERT_EQ(ports.jobs.size(), 1u);
-  EXPECT_EQ(visible(ports.jobs[0]), visible(c.received));
+  EXPECT_EQ(visible(sink.bytes()), visible(c.received));
 }
 
 const std::string k85(85, 'L');

@@ -83,7 +83,6 @@ TEST_F(FontSelectionScreenTest, LowerCaseTSelectsTimesRoman) {
   const std::string start = "\x1b" "E\x1b&l0L\x1b(su1p12vsb5t2Q\r\n";
   EXPECT_EQ(session.printers.jobs[0].substr(0, start.size()), start);
   EXPECT_EQ(program.state().settings.fontCode, "T");
-  EXPECT_EQ(program.state().addressFontEscape, "\x1b&l0L\x1b(su1p12vsb5t2Q");
   EXPECT_EQ(settingsLine(session.dir, 4), "T");
 }
 
@@ -100,7 +99,6 @@ TEST_F(FontSelectionScreenTest, AnInvalidKeyClearsTheHighlightUntilAValidLetter)
   session.keys.key(' ').key('X').key('X');
   run();
   EXPECT_EQ(program.state().settings.fontCode, "G");
-  EXPECT_EQ(program.state().addressFontEscape, "\x1b&l0L\x1b(su0p12h12vsb6t2Q");
 }
 
 TEST_F(FontSelectionScreenTest, TheFontAlreadySelectedIsAcceptedAgain) {
@@ -113,7 +111,6 @@ TEST_F(FontSelectionScreenTest, TheFontAlreadySelectedIsAcceptedAgain) {
   session.keys.key(' ').key('X').key('X');
   run();
   EXPECT_EQ(program.state().settings.fontCode, "I");
-  EXPECT_EQ(program.state().addressFontEscape, "\x1b&l0L\x1b(su1p12vsb4101t2Q");
 }
 
 // Only a font of the table reaches the settings, so leaving with Esc after a wrong key
@@ -122,7 +119,6 @@ TEST_F(FontSelectionScreenTest, EscAfterAnInvalidKeyKeepsTheFont) {
   session.keys.key('C').key('F').key('Z').key(platform::Key::character(27)).key('q').key('X');
   run();
   EXPECT_EQ(program.state().settings.fontCode, "C");
-  EXPECT_EQ(program.state().addressFontEscape, "\x1b&l0L\x1b(su0p10h12vsb3t2Q");
   EXPECT_EQ(settingsLine(session.dir, 4), "C");
 }
 

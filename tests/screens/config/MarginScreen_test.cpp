@@ -106,6 +106,8 @@ TEST_P(MarginEntry, IsTakenWarnedOrRefusedByTheLimits) {
         EXPECT_EQ(text(s, 22, 18, 65), kLeftRefusal);
       }
       EXPECT_EQ(s.cursorRow(), row);
+      // The field shows only what the user types next: nothing of the refused value.
+      EXPECT_EQ(text(s, row, 51, 71), std::string(21, ' '));
     });
     session.keys.line(accepted);
   }
@@ -129,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MarginCase{"left_lower_limit", 'L', "0.5", false, false, " 0.5"},
                       MarginCase{"left_upper_limit", 'L', "8.0", false, false, " 8.0"},
                       MarginCase{"left_above", 'L', "8.01", true, false, " 8.0"},
+                      MarginCase{"left_two_digits", 'L', "99", true, false, "99.0"},
                       MarginCase{"left_empty", 'L', "", true, false, " 0.0"},
                       MarginCase{"left_not_a_number", 'L', "abc", true, false, " 0.0"},
                       MarginCase{"top_2_5_silent", 'T', "2.5", false, false, " 2.5"},
@@ -136,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MarginCase{"top_3_warned", 'T', "3", false, true, " 3.0"},
                       MarginCase{"top_upper_limit_warned", 'T', "5.0", false, true, " 5.0"},
                       MarginCase{"top_6_refused", 'T', "6", true, true, " 6.0"},
-                      MarginCase{"top_0_9_refused", 'T', "0.9", true, true, " 0.9"}),
+                      MarginCase{"top_0_9_refused", 'T', "0.9", true, true, " 0.9"},
+                      MarginCase{"top_two_digits_refused", 'T', "12", true, true, "12.0"}),
     [](const ::testing::TestParamInfo<MarginCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MarginScreenTest, LeftRefusalThenAcceptedValueClearsTheMessage) {

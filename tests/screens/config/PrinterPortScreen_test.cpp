@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "program/SystemPrinterPorts.h"
 #include "screens/config/ConfigTestSupport.h"
 #include "support/Session.h"
 
@@ -44,6 +45,26 @@ TEST_F(PrinterPortScreenTest, ThreeAndOneStoreTheirPorts) {
   session.keys.key('P').key('1').key('X').key('X');
   run();
   EXPECT_EQ(settingsLine(session.dir, 3), "LPT1:");
+}
+
+TEST(PrinterPortDestinations, EachPortShowsWhereItLeadsCutAtColumn80) {
+  test::Session session;
+  const std::string longHost = "socket:" + std::string(60, 'h') + ".example:9100";
+  platform::SystemPrinterPorts ports(session.dir.path(), {"/dev/usb/lp0", "", longHost});
+  session.keys.key('C').key('P').check([&](const Screen& s) {
+    EXPECT_EQ(text(s, 20, 1, 23), std::string(23, ' '));
+    EXPECT_EQ(text(s, 20, 24, 42), "LPT1: /dev/usb/lp0 ");
+    EXPECT_EQ(text(s, 21, 24, 42), "LPT2: file LPT2.PRN");
+    EXPECT_EQ(text(s, 22, 24, 80), ("LPT3: " + longHost).substr(0, 57));
+    for (int row = 20; row <= 22; ++row) {
+      EXPECT_EQ(s.cell(row, 24).foreground, 7) << "row " << row;
+      EXPECT_EQ(s.cell(row, 24).background, 0) << "row " << row;
+    }
+    EXPECT_EQ(text(s, 23, 1, 80), std::string(80, ' '));  // nothing ran over into row 23
+  });
+  session.keys.key('3').key('X').key('X');
+  app::Program program(session.keys, session.files, ports, "");
+  EXPECT_EQ(program.run().exitStatus, 0);
 }
 
 class PrinterPortOtherKey : public PrinterPortScreenTest, public ::testing::WithParamInterface<Key> {};

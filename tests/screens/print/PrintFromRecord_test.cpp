@@ -5,7 +5,9 @@
 #include "frame/HotKeys.h"
 #include "model/lists/AddressRecord.h"
 #include "platform/Cp437.h"
+#include "model/print/EnvelopeEngine.h"
 #include "model/print/FontTable.h"
+#include "model/print/ReturnAddressFile.h"
 #include "screens/print/PrintFromRecord.h"
 #include "support/PrintedBytes.h"
 #include "support/ScreenChecks.h"
@@ -26,7 +28,6 @@ const db::AddressRecord kJaneRoe = db::makeRecord({"JANE ROE", "12 ELM ST", "ANY
 class PrintFromRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.addressFontEscape = buildAddressFontEscape(state.settings.fontCode);
     state.currentRecord = kJaneRoe;
     db::AddressRecord sender = db::makeRecord({"JOHN DOE", "1 MAIN ST"});
     session.files.replaceFile("RETADDR.FIL", std::string(sender.bytes.data(), sender.bytes.size()));
@@ -65,6 +66,23 @@ TEST_F(PrintFromRecordTest, ShowsTheRecordOnTheEnvelopeWithTheDatabaseWording) {
   printEnvelopeFromRecord(state);
   EXPECT_EQ(session.printers.jobs.size(), 1u);
   EXPECT_EQ(session.printers.openPorts, 0);
+}
+
+// A list printed without the screen (the command line) builds the job from the record
+// and the settings alone; its bytes must be the screen's, setting for setting.
+TEST_F(PrintFromRecordTest, TheScreensBytesAreTheJobOfTheRecordAndTheSettings) {
+  app::Settings& settings = state.settings;
+  settings.returnAddressSize = "s";
+  settings.leftMargin = "1.33";
+  settings.fontCode = "T";
+  settings.pc8SymbolSet = true;
+  keys.line("SALES").key(' ');
+  printEnvelopeFromRecord(state);
+  ASSERT_EQ(session.printers.jobs.size(), 1u);
+
+  StringSink alone;
+  printEnvelope(forStoredRecord(kJaneRoe, settings, loadReturnAddress(session.files), "SALES"), alone);
+  EXPECT_EQ(visible(session.printers.jobs[0]), visible(alone.bytes()));
 }
 
 TEST_F(PrintFromRecordTest, BytesEqualQuickPrintsButForPaddedLinesAndTheAttentionEnd) {

@@ -162,6 +162,29 @@ TEST_F(QuickPrintTest, DefaultSettingsPrintReturnAddressBarCodeAndAttention) {
                     "&l1L" + "\f"));
 }
 
+// The file, not the copy the configuration screens keep, is what every envelope carries.
+TEST_F(QuickPrintTest, ReadsTheReturnAddressFileAfreshForEveryEnvelope) {
+  session.files.replaceFile("MARKAT.CFG", "ADDRESS.LST\r\nY\r\nLPT1:\r\nC\r\nR\r\n4.0\r\n2.2\r\nN\r\n");
+  auto writeSender = [&](const char* name) {
+    db::AddressRecord record = db::makeRecord({name});
+    session.files.replaceFile("RETADDR.FIL", std::string(record.bytes.data(), record.bytes.size()));
+  };
+  writeSender("FIRST SENDER");
+  app::Program& program = session.program();
+  program.state().returnAddress = db::makeRecord({"STALE COPY IN MEMORY"});
+  for (int envelope = 0; envelope < 2; ++envelope) {
+    typeAddress({"JANE ROE", "", "", "", ""});
+    keys.line("").key(' ');
+    keys.check([&](const Screen&) { writeSender("SECOND SENDER"); });
+  }
+  keys.key('X');
+  EXPECT_EQ(program.run().exitStatus, 0);
+  ASSERT_EQ(session.printers.jobs.size(), 2u);
+  EXPECT_NE(session.printers.jobs[0].find(db::fitLine("FIRST SENDER") + CRLF), std::string::npos);
+  EXPECT_NE(session.printers.jobs[1].find(db::fitLine("SECOND SENDER") + CRLF), std::string::npos);
+  EXPECT_EQ(session.printers.jobs[1].find("STALE"), std::string::npos);
+}
+
 TEST_F(QuickPrintTest, LongLineIsShownToTheEndOfItsRowAndPrintedWhole) {
   const std::string longLine = "A VERY LONG FIRST LINE OF AN ADDRESS THAT RUNS PAST THE EDGE";
   keys.key('Q').line(longLine).check([&](const Screen& s) {

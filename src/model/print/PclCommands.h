@@ -1,0 +1,35 @@
+#pragma once
+// Every HP PCL command the program sends, by what it does.
+#include <string>
+#include <string_view>
+
+#include "model/print/PclNumber.h"
+
+namespace markat::pcl {
+
+inline constexpr std::string_view Reset = "\x1b" "E";
+inline constexpr std::string_view Pc8SymbolSet = "\x1b(12U";
+inline constexpr std::string_view PerforationSkipOff = "\x1b&l0L";
+inline constexpr std::string_view PerforationSkipOn = "\x1b&l1L";
+inline constexpr std::string_view FormFeed = "\f";
+inline constexpr std::string_view LeftEdge = "\x1b&a0H";  // horizontal position 0, no blank
+inline constexpr std::string_view RasterResolution150 = "\x1b*t150R";
+inline constexpr std::string_view StartRasterAtCursor = "\x1b*r1A";
+inline constexpr std::string_view EndRaster = "\x1b*rB";
+
+// Absolute positions in decipoints (720 to the inch).
+inline std::string verticalPosition(double decipoints) { return "\x1b&a" + print::formatPclNumber(decipoints) + "V"; }
+inline std::string horizontalPosition(double decipoints) { return "\x1b&a" + print::formatPclNumber(decipoints) + "H"; }
+
+// One raster row: the transfer command announcing the byte count, then the bytes.
+inline std::string rasterRow(std::string_view bytes) {
+  return "\x1b*b" + print::formatPclNumber(static_cast<double>(bytes.size())) + "W" + std::string(bytes);
+}
+
+// A font text of the font table as a command; every font selection switches the
+// perforation skip off first.
+inline std::string fontSelection(std::string_view fontText) {
+  return std::string(PerforationSkipOff) + "\x1b" + std::string(fontText);
+}
+
+}  // namespace markat::pcl
