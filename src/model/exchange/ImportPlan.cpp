@@ -40,7 +40,9 @@ ImportPlan planImport(const std::vector<RecordLines>& existing, const std::vecto
 
   for (const Contact& contact : contacts) {
     std::optional<LaidOutRecord> record = layOutContact(contact, transliterator);
-    ImportNote skipped{ImportNote::Kind::WithoutAddress, contactName(contact)};
+    ImportNote skipped;
+    skipped.kind = ImportNote::Kind::WithoutAddress;
+    skipped.contactName = contactName(contact);
     if (!record) {
       ++plan.counts.withoutAddress;
       plan.notes.push_back(std::move(skipped));
@@ -69,7 +71,13 @@ ImportPlan planImport(const std::vector<RecordLines>& existing, const std::vecto
                                                   &plan.counts.linesTransliterated}}) {
         if (!flag) continue;
         ++*count;
-        plan.notes.push_back(ImportNote{kind, skipped.contactName, number, false, i + 1, trimmedUtf8(record->lines[i])});
+        ImportNote note;
+        note.kind = kind;
+        note.contactName = skipped.contactName;
+        note.recordNumber = number;
+        note.line = i + 1;
+        note.lineText = trimmedUtf8(record->lines[i]);
+        plan.notes.push_back(std::move(note));
       }
     }
     plan.records.push_back(std::move(record->lines));

@@ -11,7 +11,7 @@ namespace markat::exchange {
 
 struct ImportNote {
   enum class Kind { WithoutAddress, Duplicate, ListFull, Shortened, Transliterated };
-  Kind kind;
+  Kind kind = Kind::WithoutAddress;
   std::string contactName;  // UTF-8
   // The record's number in the list after the import (Shortened, Transliterated), or the
   // number of the equal record (Duplicate); 0 otherwise.

@@ -100,8 +100,6 @@ std::optional<LaidOutRecord> layOutFixedLines(const std::array<std::string, 5>& 
       if (isBlankByte(static_cast<unsigned char>(c))) c = ' ';
     Line line;
     line.text = trimmedRight(transliterator.toCp437(text, line.transliterated));
-    // A leading blank on line 1 would mark the record deleted.
-    if (i == 0) line.text.erase(0, line.text.find_first_not_of(' ') == std::string::npos ? line.text.size() : line.text.find_first_not_of(' '));
     if (line.text.size() > LineWidth) {
       line.text = trimmedRight(line.text.substr(0, LineWidth));
       line.shortened = true;
@@ -110,6 +108,10 @@ std::optional<LaidOutRecord> layOutFixedLines(const std::array<std::string, 5>& 
     lines.push_back(std::move(line));
   }
   if (!any) return std::nullopt;
+  // An empty line 1 would mark the record deleted: the lines move up instead.
+  while (lines.front().text.empty()) lines.erase(lines.begin());
+  // So would a leading blank.
+  lines.front().text.erase(0, lines.front().text.find_first_not_of(' '));
   return finished(lines);
 }
 

@@ -35,7 +35,8 @@ std::string contactName(const Contact& contact);
 // country (not the United States). Past five lines the organisation goes first, then the
 // last two street lines are joined with ", " until five remain. A line over 30 characters
 // is cut, except the city line, whose locality is shortened to keep region and postcode
-// whole. nullopt for a contact without a postal address (or a five-column row of blanks).
+// whole. Five-column rows keep their lines, moved up past an empty line 1. nullopt for a
+// contact without a postal address (or a five-column row of blanks).
 std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterator& transliterator);
 
 }  // namespace markat::exchange
