@@ -1,0 +1,36 @@
+#pragma once
+// A contact as read from a vCard or CSV file, before it is laid out as a record.
+// Every text is UTF-8 as the file had it (not yet trimmed or transliterated).
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace markat::exchange {
+
+struct PostalAddress {
+  // PO box, extended address, then each line of the street, in that order.
+  std::vector<std::string> streetLines;
+  std::string locality;
+  std::string region;
+  std::string postcode;
+  std::string country;
+  // 1 is the most preferred (PREF=1, TYPE=pref); 0 when the file names no preference.
+  int preference = 0;
+  bool home = false;
+};
+
+struct Contact {
+  std::string fullName;  // vCard FN, or a CSV full-name or display-name column
+  std::string prefix;
+  std::string given;
+  std::string middle;
+  std::string family;
+  std::string suffix;
+  std::string organisation;
+  std::vector<PostalAddress> addresses;
+  // A row of a five-column file: the five lines as they are.
+  std::optional<std::array<std::string, 5>> fixedLines;
+};
+
+}  // namespace markat::exchange

@@ -1,0 +1,39 @@
+#include "model/exchange/ContactReader.h"
+
+#include "model/exchange/CsvReader.h"
+#include "model/exchange/TextEncoding.h"
+#include "model/exchange/VCardReader.h"
+
+namespace markat::exchange {
+
+ContactFile readContactFile(std::string_view bytes) {
+  std::string decoded;
+  if (hasUtf16Mark(bytes)) {
+    decoded = utf16ToUtf8(bytes);
+    bytes = decoded;
+  }
+  ContactFile file;
+  if (looksLikeVCard(bytes)) {
+    file.format = ContactFormat::VCard;
+    file.contacts = readVCards(bytes);
+    return file;
+  }
+  if (withoutUtf8Mark(bytes).find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    file.problem = "the file is empty";
+    return file;
+  }
+  if (bytes.find('\0') != std::string_view::npos) {
+    file.problem = "the file is neither vCard nor CSV text";
+    return file;
+  }
+  CsvContacts csv = readCsvContacts(textToUtf8(bytes));
+  if (!csv.problem.empty()) {
+    file.problem = "not an address CSV: " + csv.problem;
+    return file;
+  }
+  file.format = ContactFormat::Csv;
+  file.contacts = std::move(csv.contacts);
+  return file;
+}
+
+}  // namespace markat::exchange

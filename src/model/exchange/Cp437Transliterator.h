@@ -1,0 +1,29 @@
+#pragma once
+// The transliterator over a Latin transform: text already in code page 437 never
+// reaches the transform, so plain addresses need no module at all.
+#include <memory>
+
+#include "model/exchange/TextTransform.h"
+#include "model/exchange/Transliterator.h"
+
+namespace markat::exchange {
+
+class Cp437Transliterator : public Transliterator {
+ public:
+  // transform: made with keptCharacters() as its kept set.
+  explicit Cp437Transliterator(std::unique_ptr<TextTransform> transform);
+  std::string toCp437(std::string_view utf8, bool& changed) override;
+  std::string problem() const override;
+
+  // The non-ASCII characters of code page 437, as UTF-8: what the transform must keep.
+  static std::string keptCharacters();
+
+ private:
+  std::unique_ptr<TextTransform> transform_;
+  bool failed_ = false;
+};
+
+// The transliterator the program uses: ICU from markat_translit.so, loaded on first need.
+std::unique_ptr<Transliterator> makeTransliterator();
+
+}  // namespace markat::exchange

@@ -1,0 +1,27 @@
+#pragma once
+// CSV address exports (RFC 4180, read with libcsv): the layouts of the big address
+// books by their header row, and five-column files of record lines.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/exchange/Contact.h"
+
+namespace markat::exchange {
+
+struct CsvContacts {
+  std::vector<Contact> contacts;
+  // Set when the file is no address CSV this program knows; contacts is then empty.
+  std::string problem;
+};
+
+// The separator of the header row: the one of comma, semicolon and tab it holds most of
+// outside quotes, comma when it holds none.
+char csvDelimiter(std::string_view utf8);
+
+// utf8: the whole file as UTF-8 (see textToUtf8). A first row of known column names
+// gives one contact per further row; a first row "Line 1,...,Line 5", or a first row of
+// at most five cells that names no known column, makes every row five record lines.
+CsvContacts readCsvContacts(std::string_view utf8);
+
+}  // namespace markat::exchange

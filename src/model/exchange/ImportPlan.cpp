@@ -1,0 +1,124 @@
+#include "model/exchange/ImportPlan.h"
+
+#include <tuple>
+#include <unordered_map>
+
+#include "model/exchange/RecordLayout.h"
+#include "platform/Cp437.h"
+
+namespace markat::exchange {
+namespace {
+
+std::string trimmedUtf8(const std::string& cp437) {
+  std::string_view line = cp437;
+  std::size_t end = line.find_last_not_of(' ');
+  return platform::toUtf8(line.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+std::string counted(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string duplicateKey(const RecordLines& lines) {
+  std::string key;
+  for (const std::string& line : lines) {
+    for (char c : line)
+      if (c != ' ') key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    key += '\n';
+  }
+  return key;
+}
+
+ImportPlan planImport(const std::vector<RecordLines>& existing, const std::vector<Contact>& contacts,
+                      Transliterator& transliterator) {
+  ImportPlan plan;
+  // Key -> record number, negative for records already in the list.
+  std::unordered_map<std::string, int> seen;
+  for (std::size_t i = 0; i < existing.size(); ++i) seen.emplace(duplicateKey(existing[i]), -static_cast<int>(i + 1));
+
+  for (const Contact& contact : contacts) {
+    std::optional<LaidOutRecord> record = layOutContact(contact, transliterator);
+    ImportNote skipped;
+    skipped.kind = ImportNote::Kind::WithoutAddress;
+    skipped.contactName = contactName(contact);
+    if (!record) {
+      ++plan.counts.withoutAddress;
+      plan.notes.push_back(std::move(skipped));
+      continue;
+    }
+    std::string key = duplicateKey(record->lines);
+    if (auto equal = seen.find(key); equal != seen.end()) {
+      ++plan.counts.duplicates;
+      skipped.kind = ImportNote::Kind::Duplicate;
+      skipped.recordNumber = equal->second < 0 ? -equal->second : equal->second;
+      skipped.duplicateInList = equal->second < 0;
+      plan.notes.push_back(std::move(skipped));
+      continue;
+    }
+    if (existing.size() + plan.records.size() >= MaxListRecords) {
+      ++plan.counts.listFull;
+      skipped.kind = ImportNote::Kind::ListFull;
+      plan.notes.push_back(std::move(skipped));
+      continue;
+    }
+    const int number = static_cast<int>(existing.size() + plan.records.size() + 1);
+    seen.emplace(std::move(key), number);
+    for (int i = 0; i < 5; ++i) {
+      for (auto [flag, kind, count] : {std::tuple{record->shortened[i], ImportNote::Kind::Shortened, &plan.counts.linesShortened},
+                                       std::tuple{record->transliterated[i], ImportNote::Kind::Transliterated,
+                                                  &plan.counts.linesTransliterated}}) {
+        if (!flag) continue;
+        ++*count;
+        ImportNote note;
+        note.kind = kind;
+        note.contactName = skipped.contactName;
+        note.recordNumber = number;
+        note.line = i + 1;
+        note.lineText = trimmedUtf8(record->lines[i]);
+        plan.notes.push_back(std::move(note));
+      }
+    }
+    plan.records.push_back(std::move(record->lines));
+    ++plan.counts.imported;
+  }
+  return plan;
+}
+
+std::string describe(const ImportNote& note) {
+  const std::string name = note.contactName.empty() ? "a contact without a name" : note.contactName;
+  switch (note.kind) {
+    case ImportNote::Kind::WithoutAddress:
+      return "skipped " + name + ": no postal address";
+    case ImportNote::Kind::Duplicate:
+      return "skipped " + name + ": the same as record " + std::to_string(note.recordNumber) +
+             (note.duplicateInList ? " of the list" : " of this import");
+    case ImportNote::Kind::ListFull:
+      return "skipped " + name + ": the list holds " + std::to_string(MaxListRecords) + " records";
+    case ImportNote::Kind::Shortened:
+    case ImportNote::Kind::Transliterated:
+      break;
+  }
+  return "record " + std::to_string(note.recordNumber) + " (" + name + "): line " + std::to_string(note.line) +
+         (note.kind == ImportNote::Kind::Shortened ? " shortened to \"" : " transliterated to \"") + note.lineText + "\"";
+}
+
+std::string summaryLine(const ImportCounts& counts) {
+  const int skipped = counts.withoutAddress + counts.duplicates + counts.listFull;
+  std::string line = "imported " + std::to_string(counts.imported) + ", skipped " + std::to_string(skipped);
+  std::string reasons;
+  auto reason = [&](int n, std::string text) {
+    if (n == 0) return;
+    reasons += (reasons.empty() ? "" : ", ") + text;
+  };
+  reason(counts.withoutAddress, std::to_string(counts.withoutAddress) + " without address");
+  reason(counts.duplicates, counted(counts.duplicates, "duplicate", "duplicates"));
+  reason(counts.listFull, std::to_string(counts.listFull) + " past the " + std::to_string(MaxListRecords) + "-record limit");
+  if (!reasons.empty()) line += " (" + reasons + ")";
+  if (counts.linesShortened > 0) line += ", " + counted(counts.linesShortened, "line", "lines") + " shortened";
+  if (counts.linesTransliterated > 0) line += ", " + counted(counts.linesTransliterated, "line", "lines") + " transliterated";
+  return line;
+}
+
+}  // namespace markat::exchange

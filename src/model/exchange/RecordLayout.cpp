@@ -1,0 +1,221 @@
+#include "model/exchange/RecordLayout.h"
+
+#include <vector>
+
+namespace markat::exchange {
+namespace {
+
+bool isBlankByte(unsigned char c) { return c < 0x20 || c == ' ' || c == 0x7F; }
+
+std::string joinedClean(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) {
+    std::string clean = cleanedText(part);
+    if (clean.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += clean;
+  }
+  return text;
+}
+
+struct Cp437Text {
+  std::string text;
+  bool transliterated = false;
+};
+
+// Transliteration can bring blanks of its own (and code page 437's no-break space, 0xFF).
+std::string cleanedCp437(std::string_view cp437) {
+  std::string out;
+  for (char c : cp437) {
+    bool blank = isBlankByte(static_cast<unsigned char>(c)) || c == '\xFF';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+Cp437Text converted(std::string_view utf8, Transliterator& transliterator) {
+  Cp437Text out;
+  out.text = cleanedCp437(transliterator.toCp437(cleanedText(utf8), out.transliterated));
+  return out;
+}
+
+std::string trimmedRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+struct Line {
+  std::string text;
+  bool transliterated = false;
+  bool shortened = false;
+};
+
+Line cutLine(Cp437Text part) {
+  Line line{std::move(part.text), part.transliterated, false};
+  if (line.text.size() > LineWidth) {
+    line.text = trimmedRight(line.text.substr(0, LineWidth));
+    line.shortened = true;
+  }
+  return line;
+}
+
+// "LOCALITY REGION POSTCODE" in 30 characters, the locality giving way.
+Line cityLine(const Cp437Text& locality, const Cp437Text& region, const Cp437Text& postcode) {
+  std::string tail = region.text;
+  if (!postcode.text.empty()) tail += (tail.empty() ? "" : " ") + postcode.text;
+  Line line{locality.text, locality.transliterated || region.transliterated || postcode.transliterated, false};
+  if (!tail.empty()) line.text += (line.text.empty() ? "" : " ") + tail;
+  if (line.text.size() <= LineWidth) return line;
+  line.shortened = true;
+  if (tail.size() + 1 >= LineWidth) {
+    line.text = trimmedRight(line.text.substr(0, LineWidth));
+    return line;
+  }
+  std::string kept = trimmedRight(locality.text.substr(0, LineWidth - tail.size() - 1));
+  line.text = kept.empty() ? tail : kept + " " + tail;
+  return line;
+}
+
+LaidOutRecord finished(const std::vector<Line>& lines) {
+  LaidOutRecord record;
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (i < lines.size()) {
+      record.lines[i] = lines[i].text;
+      record.shortened[i] = lines[i].shortened;
+      record.transliterated[i] = lines[i].transliterated;
+    }
+    record.lines[i].resize(LineWidth, ' ');
+  }
+  return record;
+}
+
+std::optional<LaidOutRecord> layOutFixedLines(const std::array<std::string, 5>& fixed, Transliterator& transliterator) {
+  std::vector<Line> lines;
+  bool any = false;
+  for (std::size_t i = 0; i < 5; ++i) {
+    std::string text = fixed[i];
+    for (char& c : text)
+      if (isBlankByte(static_cast<unsigned char>(c))) c = ' ';
+    Line line;
+    line.text = trimmedRight(transliterator.toCp437(text, line.transliterated));
+    if (line.text.size() > LineWidth) {
+      line.text = trimmedRight(line.text.substr(0, LineWidth));
+      line.shortened = true;
+    }
+    any = any || !line.text.empty();
+    lines.push_back(std::move(line));
+  }
+  if (!any) return std::nullopt;
+  // An empty line 1 would mark the record deleted: the lines move up instead.
+  while (lines.front().text.empty()) lines.erase(lines.begin());
+  // So would a leading blank.
+  lines.front().text.erase(0, lines.front().text.find_first_not_of(' '));
+  return finished(lines);
+}
+
+bool hasPostalParts(const PostalAddress& address) {
+  for (const std::string& line : address.streetLines)
+    if (!cleanedText(line).empty()) return true;
+  return !cleanedText(address.locality).empty() || !cleanedText(address.region).empty() ||
+         !cleanedText(address.postcode).empty();
+}
+
+}  // namespace
+
+std::string cleanedText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  bool pendingBlank = false;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    bool blank = isBlankByte(c);
+    if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xA0) {  // no-break space
+      blank = true;
+      ++i;
+    }
+    if (blank) {
+      pendingBlank = !out.empty();
+      continue;
+    }
+    if (pendingBlank) out += ' ';
+    pendingBlank = false;
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+bool namesUnitedStates(std::string_view country) {
+  std::string letters;
+  for (char c : country) {
+    if (c == '.' || isBlankByte(static_cast<unsigned char>(c))) continue;
+    letters += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return letters == "US" || letters == "USA" || letters == "UNITEDSTATES" || letters == "UNITEDSTATESOFAMERICA";
+}
+
+const PostalAddress* chosenAddress(const Contact& contact) {
+  const PostalAddress* preferred = nullptr;
+  const PostalAddress* home = nullptr;
+  const PostalAddress* first = nullptr;
+  for (const PostalAddress& address : contact.addresses) {
+    if (!hasPostalParts(address)) continue;
+    if (!first) first = &address;
+    if (!home && address.home) home = &address;
+    if (address.preference > 0 && (!preferred || address.preference < preferred->preference)) preferred = &address;
+  }
+  return preferred ? preferred : home ? home : first;
+}
+
+std::string contactName(const Contact& contact) {
+  if (contact.fixedLines) return cleanedText((*contact.fixedLines)[0]);
+  std::string name = cleanedText(contact.fullName);
+  if (name.empty()) name = joinedClean({contact.prefix, contact.given, contact.middle, contact.family, contact.suffix});
+  if (name.empty()) name = cleanedText(contact.organisation);
+  return name;
+}
+
+std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterator& transliterator) {
+  if (contact.fixedLines) return layOutFixedLines(*contact.fixedLines, transliterator);
+  const PostalAddress* address = chosenAddress(contact);
+  if (!address) return std::nullopt;
+
+  std::string nameText = cleanedText(contact.fullName);
+  if (nameText.empty()) nameText = joinedClean({contact.prefix, contact.given, contact.middle, contact.family, contact.suffix});
+  Cp437Text name = converted(nameText, transliterator);
+  Cp437Text organisation = converted(contact.organisation, transliterator);
+  std::vector<Cp437Text> streets;
+  for (const std::string& street : address->streetLines) {
+    Cp437Text line = converted(street, transliterator);
+    if (!line.text.empty()) streets.push_back(std::move(line));
+  }
+  Cp437Text locality = converted(address->locality, transliterator);
+  Cp437Text region = converted(address->region, transliterator);
+  Cp437Text postcode = converted(address->postcode, transliterator);
+  const bool hasCity = !locality.text.empty() || !region.text.empty() || !postcode.text.empty();
+  Cp437Text country;
+  if (!namesUnitedStates(cleanedText(address->country))) country = converted(address->country, transliterator);
+
+  bool keepOrganisation = !organisation.text.empty();
+  auto count = [&] {
+    return !name.text.empty() + keepOrganisation + streets.size() + hasCity + !country.text.empty();
+  };
+  if (count() > 5) keepOrganisation = false;
+  while (count() > 5 && streets.size() >= 2) {
+    Cp437Text& before = streets[streets.size() - 2];
+    before.text += ", " + streets.back().text;
+    before.transliterated = before.transliterated || streets.back().transliterated;
+    streets.pop_back();
+  }
+
+  std::vector<Line> lines;
+  if (!name.text.empty()) lines.push_back(cutLine(name));
+  if (keepOrganisation) lines.push_back(cutLine(organisation));
+  for (Cp437Text& street : streets) lines.push_back(cutLine(std::move(street)));
+  if (hasCity) lines.push_back(cityLine(locality, region, postcode));
+  if (!country.text.empty()) lines.push_back(cutLine(country));
+  return finished(lines);
+}
+
+}  // namespace markat::exchange

@@ -1,0 +1,100 @@
+#include "model/exchange/TextEncoding.h"
+
+#include <array>
+#include <initializer_list>
+
+#include "model/exchange/Utf8.h"
+#include "platform/Cp437.h"
+
+namespace markat::exchange {
+namespace {
+
+// windows-1252 0x80-0x9F; the five unassigned codes keep their C1 value.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool namedAnyOf(std::string_view charset, std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names)
+    if (equalsIgnoringCase(charset, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool hasUtf16Mark(std::string_view bytes) {
+  return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+std::string utf16ToUtf8(std::string_view bytes) {
+  std::string out;
+  if (!hasUtf16Mark(bytes)) return out;
+  const bool little = bytes[0] == '\xFF';
+  out.reserve(bytes.size());
+  auto unit = [&](std::size_t i) {
+    auto lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
+    auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
+    return static_cast<char32_t>(hi << 8 | lo);
+  };
+  std::size_t i = 2;
+  for (; i + 1 < bytes.size(); i += 2) {
+    char32_t ch = unit(i);
+    if (ch >= 0xD800 && ch <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      ch = 0x10000 + ((ch - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (ch >= 0xD800 && ch <= 0xDFFF) {
+      ch = ReplacementCharacter;
+    }
+    platform::appendUtf8(out, ch);
+  }
+  if (i < bytes.size()) platform::appendUtf8(out, ReplacementCharacter);
+  return out;
+}
+
+std::string_view withoutUtf8Mark(std::string_view bytes) {
+  return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes;
+}
+
+std::string latin1ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) platform::appendUtf8(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    platform::appendUtf8(out, b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : b);
+  }
+  return out;
+}
+
+std::string charsetToUtf8(std::string_view bytes, std::string_view charset) {
+  if (namedAnyOf(charset, {"iso-8859-1", "iso8859-1", "latin1", "latin-1", "l1", "iso_8859-1"})) return latin1ToUtf8(bytes);
+  if (namedAnyOf(charset, {"windows-1252", "cp1252", "x-cp1252"})) return windows1252ToUtf8(bytes);
+  if (isValidUtf8(bytes)) return std::string(bytes);
+  return windows1252ToUtf8(bytes);
+}
+
+std::string textToUtf8(std::string_view bytes) {
+  if (hasUtf16Mark(bytes)) return utf16ToUtf8(bytes);
+  std::string_view text = withoutUtf8Mark(bytes);
+  if (isValidUtf8(text)) return std::string(text);
+  return windows1252ToUtf8(text);
+}
+
+}  // namespace markat::exchange

@@ -1,0 +1,29 @@
+#pragma once
+// The character sets address-book files come in, turned into UTF-8.
+#include <string>
+#include <string_view>
+
+namespace markat::exchange {
+
+bool hasUtf16Mark(std::string_view bytes);
+
+// Text that starts with a UTF-16 byte-order mark (either order), without the mark, as
+// UTF-8. Unpaired surrogates and a trailing odd byte become U+FFFD.
+std::string utf16ToUtf8(std::string_view bytes);
+
+// The text without a leading UTF-8 byte-order mark.
+std::string_view withoutUtf8Mark(std::string_view bytes);
+
+std::string latin1ToUtf8(std::string_view bytes);
+std::string windows1252ToUtf8(std::string_view bytes);
+
+// Bytes in the named character set (UTF-8, US-ASCII, ISO-8859-1, windows-1252, any case
+// and the usual aliases). An unknown name, or UTF-8 that is not valid, is read as
+// windows-1252, the set of most old exporters.
+std::string charsetToUtf8(std::string_view bytes, std::string_view charset);
+
+// A whole file as UTF-8: by its byte-order mark, else as UTF-8 when it is valid UTF-8,
+// else as windows-1252.
+std::string textToUtf8(std::string_view bytes);
+
+}  // namespace markat::exchange

@@ -1,0 +1,42 @@
+// markat_translit.so: the ICU transform behind the C functions of TranslitModuleAbi.h.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "model/exchange/IcuTextTransform.h"
+#include "model/exchange/TranslitModuleAbi.h"
+
+using markat::exchange::IcuTextTransform;
+
+extern "C" {
+
+__attribute__((visibility("default"))) void* markat_translit_open(const char* keptUtf8, std::size_t keptLength,
+                                                                  char* problem, std::size_t problemSize) {
+  std::string why;
+  std::unique_ptr<IcuTextTransform> transform = IcuTextTransform::create(std::string_view(keptUtf8, keptLength), why);
+  if (!transform && problemSize > 0) {
+    std::size_t n = std::min(why.size(), problemSize - 1);
+    std::memcpy(problem, why.data(), n);
+    problem[n] = '\0';
+  }
+  return transform.release();
+}
+
+__attribute__((visibility("default"))) std::size_t markat_translit_apply(void* transform, const char* utf8,
+                                                                         std::size_t length, char* out,
+                                                                         std::size_t capacity) {
+  std::optional<std::string> latin = static_cast<IcuTextTransform*>(transform)->toLatin(std::string_view(utf8, length));
+  if (!latin) return SIZE_MAX;
+  if (latin->size() <= capacity) std::memcpy(out, latin->data(), latin->size());
+  return latin->size();
+}
+
+__attribute__((visibility("default"))) void markat_translit_close(void* transform) {
+  delete static_cast<IcuTextTransform*>(transform);
+}
+}
+
+// The loader takes these through the types of TranslitModuleAbi.h; keep them in step.
+static_assert(std::is_same_v<decltype(&markat_translit_open), markat::exchange::translit_abi::Open>);
+static_assert(std::is_same_v<decltype(&markat_translit_apply), markat::exchange::translit_abi::Apply>);
+static_assert(std::is_same_v<decltype(&markat_translit_close), markat::exchange::translit_abi::Close>);

@@ -1,0 +1,90 @@
+#include "model/exchange/VCardWriter.h"
+
+#include "platform/Cp437.h"
+
+namespace markat::exchange {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+bool allDigits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return !text.empty();
+}
+
+bool isZip(std::string_view text) {
+  if (text.size() == 5) return allDigits(text);
+  return text.size() == 10 && allDigits(text.substr(0, 5)) && text[5] == '-' && allDigits(text.substr(6));
+}
+
+std::string escaped(std::string_view utf8) {
+  std::string out;
+  for (char c : utf8) {
+    if (c == '\\' || c == ',' || c == ';') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// A content line of at most 75 bytes a physical line, never splitting a UTF-8 character.
+void appendFolded(std::string& out, std::string_view line) {
+  std::size_t width = 75;
+  while (line.size() > width) {
+    std::size_t cut = width;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    out.append(line.substr(0, cut));
+    out += "\r\n ";
+    line.remove_prefix(cut);
+    width = 74;  // the leading blank counts
+  }
+  out.append(line);
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::optional<CityLine> splitCityLine(std::string_view line) {
+  line = trimmed(line);
+  std::size_t lastBlank = line.rfind(' ');
+  if (lastBlank == std::string_view::npos || !isZip(line.substr(lastBlank + 1))) return std::nullopt;
+  std::string_view rest = trimmed(line.substr(0, lastBlank));
+  std::size_t stateBlank = rest.rfind(' ');
+  if (stateBlank == std::string_view::npos) return std::nullopt;
+  std::string_view state = rest.substr(stateBlank + 1);
+  if (state.size() != 2 || state[0] < 'A' || state[0] > 'Z' || state[1] < 'A' || state[1] > 'Z') return std::nullopt;
+  std::string_view city = trimmed(rest.substr(0, stateBlank));
+  if (city.empty()) return std::nullopt;
+  return CityLine{std::string(city), std::string(state), std::string(line.substr(lastBlank + 1))};
+}
+
+std::string writeVCards(const std::vector<RecordLines>& records) {
+  std::string out;
+  for (const RecordLines& record : records) {
+    if (isDeleted(record)) continue;
+    std::vector<std::string_view> lines;
+    for (std::size_t i = 1; i < record.size(); ++i)
+      if (std::string_view line = trimmed(record[i]); !line.empty()) lines.push_back(line);
+    std::optional<CityLine> city;
+    if (!lines.empty() && (city = splitCityLine(lines.back()))) lines.pop_back();
+    std::string street;
+    for (std::string_view line : lines) {
+      if (!street.empty()) street += "\\n";
+      street += escaped(platform::toUtf8(line));
+    }
+    out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+    appendFolded(out, "FN:" + escaped(platform::toUtf8(trimmed(record[0]))));
+    std::string adr = "ADR:;;" + street + ";";
+    if (city) adr += escaped(platform::toUtf8(city->locality)) + ";" + city->region + ";" + city->postcode;
+    else adr += ";;";
+    appendFolded(out, adr + ";");
+    out += "END:VCARD\r\n";
+  }
+  return out;
+}
+
+}  // namespace markat::exchange

@@ -1,0 +1,72 @@
+// Each exporter's file shape, read and laid out as the records an import adds.
+#include <gtest/gtest.h>
+
+#include "model/exchange/ContactReader.h"
+#include "model/exchange/ImportPlan.h"
+#include "model/exchange/ExchangeTestSupport.h"
+#include "support/CaseLabel.h"
+
+namespace markat::exchange {
+namespace {
+
+struct FixtureCase {
+  std::string file;
+  ContactFormat format;
+  std::vector<std::string> records;  // shown(): lines joined by " | "
+  int withoutAddress;
+};
+
+void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.file; }
+
+class ExporterFixture : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(ExporterFixture, GivesTheExpectedRecords) {
+  const FixtureCase& c = GetParam();
+  ContactFile file = readContactFile(test::fixture(c.file));
+  ASSERT_EQ(file.format, c.format) << file.problem;
+  ImportPlan plan = planImport({}, file.contacts, test::icuTransliterator());
+  EXPECT_EQ(test::shown(plan.records), c.records);
+  EXPECT_EQ(plan.counts.withoutAddress, c.withoutAddress);
+  for (const RecordLines& lines : plan.records)
+    for (const std::string& line : lines) EXPECT_EQ(line.size(), LineWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, ExporterFixture,
+    ::testing::Values(
+        // "* Home" marks Google's primary address; United States is left off.
+        FixtureCase{"google_older.csv", ContactFormat::Csv,
+                    {"Margaret Hale | Thornton Mills | 12 Helstone Lane | Springfield IL 62701"}, 1},
+        FixtureCase{"google_current.csv", ContactFormat::Csv,
+                    {"Ada King Lovelace | Analytical Engines | 12 St James Sq | London SW1Y 4JH | United Kingdom"}, 0},
+        FixtureCase{"outlook.csv", ContactFormat::Csv,
+                    {"Elizabeth Bennet | Pemberley Estates | Longbourn House | 1 Meryton Road | Hertford TX 75001",
+                     "Fitzwilliam Darcy | Pemberley Estates | 2 Derby Street | Lambton CO 80202"},
+                    0},
+        // Six lines: the organisation gives way.
+        FixtureCase{"thunderbird.csv", ContactFormat::Csv,
+                    {"Dr. Jürgen Weiß | Hauptstraße 5 | Hinterhaus | Köln 50667 | Germany"}, 1},
+        FixtureCase{"apple_spreadsheet.csv", ContactFormat::Csv,
+                    {"Tim Cook | Apple | One Apple Park Way | Cupertino CA 95014"}, 0},
+        FixtureCase{"five_columns.csv", ContactFormat::Csv,
+                    {"MR SAMUEL PICKWICK | GOSWELL ST, NO 9 | LONDON EC1 | ENGLAND", "ANN  TOWN | 1 A ST | ANYTOWN ST 12345"},
+                    0},
+        FixtureCase{"five_columns_semicolon.csv", ContactFormat::Csv,
+                    {"JOHN DOE | 12 ELM ST | ANYTOWN ST 12345", "JANE ROE | PO BOX 4; SUITE 2 | SOMEWHERE ST 54321"}, 0},
+        // Latin-1 and UTF-8 in QUOTED-PRINTABLE, a soft line break, windows-1252 bytes.
+        FixtureCase{"vcard21_quoted_printable.vcf", ContactFormat::VCard,
+                    {"René Müller | Große Straße 7 | Aufgang B | München 80331 | Deutschland",
+                     "Jose Garcia | Nokia Owners Club | Calle Mañana 3 | Sevilla 41001 | España",
+                     "Françoise EURuro | 1 Rue de l'Eglise | Lyon 69001 | France"},
+                    0},
+        FixtureCase{"vcard30_apple.vcf", ContactFormat::VCard,
+                    {"John Appleseed | Apple Inc. | 1 Infinite Loop | Building 2 | Cupertino CA 95014",
+                     "Anna Smith | 221B Baker St | London NW1 6XE | UK"},
+                    0},
+        // Three addresses: PREF=1 wins over the home one.
+        FixtureCase{"vcard40_three_addresses.vcf", ContactFormat::VCard,
+                    {"Dr. Grace Hopper | US Navy | PO Box 7 | 1 Compiler Ave | Philadelphia PA 19104-6789"}, 1}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.file}); });
+
+}  // namespace
+}  // namespace markat::exchange

@@ -1,0 +1,108 @@
+// The readers on the shapes that trip simple ones: quoting, encodings, folding, escapes.
+#include <gtest/gtest.h>
+
+#include "model/exchange/ContactReader.h"
+#include "model/exchange/CsvReader.h"
+#include "model/exchange/ExchangeTestSupport.h"
+#include "model/exchange/ImportPlan.h"
+#include "model/exchange/VCardReader.h"
+#include "support/CaseLabel.h"
+
+namespace markat::exchange {
+namespace {
+
+std::vector<std::string> records(std::string_view file) {
+  ContactFile read = readContactFile(file);
+  EXPECT_NE(read.format, ContactFormat::None) << read.problem;
+  return test::shown(planImport({}, read.contacts, test::icuTransliterator()).records);
+}
+
+std::string utf16(std::string_view ascii, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : ascii) {
+    out += little ? c : '\0';
+    out += little ? '\0' : c;
+  }
+  return out;
+}
+
+const std::string kThunderbirdRows =
+    "First Name,Last Name,Display Name,Home Address,Home City,Home State,Home ZipCode\r\n"
+    "Ann,Lee,Ann Lee,1 Elm St,Anytown,ST,12345\r\n";
+
+TEST(CsvReader, QuotedFieldsKeepCommasQuotesAndLineBreaks) {
+  EXPECT_EQ(records("Display Name,Home Address,Home City,Home ZipCode\n"
+                    "\"Lee, Ann \"\"Annie\"\"\",\"Flat 2\r\n1 Elm St\",Anytown,12345\n"),
+            std::vector<std::string>{"Lee, Ann \"Annie\" | Flat 2 | 1 Elm St | Anytown 12345"});
+}
+
+class CsvEncoding : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(CsvEncoding, ReadsTheSameRows) {
+  EXPECT_EQ(records(GetParam().second), std::vector<std::string>{"Ann Lee | 1 Elm St | Anytown ST 12345"});
+}
+
+std::string replaced(std::string text, char from, char to) {
+  for (char& c : text)
+    if (c == from) c = to;
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchange, CsvEncoding,
+                         ::testing::Values(std::pair{"utf8", kThunderbirdRows}, std::pair{"utf8_mark", "\xEF\xBB\xBF" + kThunderbirdRows},
+                                           std::pair{"utf16_little_endian", utf16(kThunderbirdRows, true)},
+                                           std::pair{"utf16_big_endian", utf16(kThunderbirdRows, false)},
+                                           std::pair{"semicolons", replaced(kThunderbirdRows, ',', ';')},
+                                           std::pair{"tabs", replaced(kThunderbirdRows, ',', '\t')}),
+                         [](const auto& info) { return markat::test::caseLabel({info.param.first}); });
+
+TEST(CsvReader, FiveColumnRowsMoveUpPastAnEmptyFirstLine) {
+  EXPECT_EQ(records("Line 1,Line 2,Line 3,Line 4,Line 5\r\n,  JANE DOE,,1 ELM ST,\r\n,,,,\r\n"),
+            std::vector<std::string>{"JANE DOE | 1 ELM ST"});
+}
+
+TEST(CsvReader, ReadsEightBitFilesAsWindows1252) {
+  EXPECT_EQ(records("Display Name,Home Address,Home City\r\nJos\xE9 \x80,Stra\xDF" "e 1,K\xF6ln\r\n"),
+            std::vector<std::string>{"José EUR | Straße 1 | Köln"});
+}
+
+TEST(CsvReader, RefusesAHeaderOfUnknownColumns) {
+  ContactFile file = readContactFile("alpha,beta,gamma,delta,epsilon,zeta\r\n1,2,3,4,5,6\r\n");
+  EXPECT_EQ(file.format, ContactFormat::None);
+  EXPECT_NE(file.problem.find("no name or address column"), std::string::npos) << file.problem;
+  EXPECT_EQ(readContactFile("\r\n \r\n").format, ContactFormat::None);
+}
+
+TEST(VCardReader, UnfoldsUnescapesAndReadsEveryCard) {
+  std::vector<Contact> cards = readVCards(
+      "BEGIN:VCARD\nVERSION:3.0\nFN:Doe\\, Jane\\; Dr.\nADR;TYPE=home:;;12 Lo\n ng Street\\nRear;Any\n\ttown;ST;12345;\nEND:VCARD\n"
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Roe;John;Q,R;;\r\nADR:;;1 A St,Unit 2;B;;;\r\nEND:VCARD\r\n");
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(cards[0].fullName, "Doe, Jane; Dr.");
+  ASSERT_EQ(cards[0].addresses.size(), 1u);
+  EXPECT_EQ(cards[0].addresses[0].streetLines, (std::vector<std::string>{"12 Long Street", "Rear"}));
+  EXPECT_EQ(cards[0].addresses[0].locality, "Anytown");
+  EXPECT_TRUE(cards[0].addresses[0].home);
+  EXPECT_EQ(cards[1].middle, "Q\nR");
+  EXPECT_EQ(cards[1].addresses[0].streetLines, (std::vector<std::string>{"1 A St", "Unit 2"}));
+}
+
+TEST(VCardReader, Version21KeepsCommasAndFoldingBlanks) {
+  std::vector<Contact> cards = readVCards("BEGIN:VCARD\nVERSION:2.1\nADR:;;1 Main St, Apt 4;Any\n town;;;\nEND:VCARD\n");
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].addresses[0].streetLines, (std::vector<std::string>{"1 Main St, Apt 4"}));
+  EXPECT_EQ(cards[0].addresses[0].locality, "Any town");
+}
+
+TEST(VCardReader, IgnoresNestedCardsAndTextOutsideCards) {
+  std::vector<Contact> cards = readVCards(
+      "junk\nBEGIN:VCARD\nVERSION:2.1\nFN:Boss\nAGENT:\nBEGIN:VCARD\nFN:Assistant\nADR:;;9 Side St;X;;;\nEND:VCARD\n"
+      "ADR:;;1 Top St;Y;;;\nEND:VCARD\ntrailing\n");
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].fullName, "Boss");
+  ASSERT_EQ(cards[0].addresses.size(), 1u);
+  EXPECT_EQ(cards[0].addresses[0].streetLines, std::vector<std::string>{"1 Top St"});
+}
+
+}  // namespace
+}  // namespace markat::exchange

@@ -1,0 +1,110 @@
+// Characters outside code page 437 become Latin ones; those it has are kept.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+#include "model/exchange/Cp437Transliterator.h"
+#include "model/exchange/ExchangeTestSupport.h"
+#include "model/exchange/ModuleTextTransform.h"
+#include "support/CaseLabel.h"
+
+namespace markat::exchange {
+namespace {
+
+struct TranslitCase {
+  std::string label;
+  std::string utf8;
+  std::string expected;  // UTF-8 of the code page 437 result
+  bool changed;
+};
+
+void PrintTo(const TranslitCase& c, std::ostream* os) { *os << c.label; }
+
+class Transliteration : public ::testing::TestWithParam<TranslitCase> {};
+
+TEST_P(Transliteration, GivesCodePage437) {
+  bool changed = !GetParam().changed;
+  std::string out = test::icuTransliterator().toCp437(GetParam().utf8, changed);
+  EXPECT_EQ(platform::toUtf8(out), GetParam().expected);
+  EXPECT_EQ(changed, GetParam().changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, Transliteration,
+    ::testing::Values(TranslitCase{"o_slash", "Søren Kierkegaard", "Soren Kierkegaard", true},
+                      TranslitCase{"l_stroke", "Łódź", "Lódz", true},
+                      TranslitCase{"euro", "5 €", "5 EUR", true},
+                      TranslitCase{"sharp_s_kept", "Straße", "Straße", false},
+                      TranslitCase{"accents_kept", "José Müller Ñandú", "José Müller Ñandú", false},
+                      TranslitCase{"decomposed_accent_kept", "Jose\xCC\x81", "José", true},
+                      TranslitCase{"greek_name", "Σωκράτης Παπαδόπουλος", "Sokrátes Papadópoulos", true},
+                      TranslitCase{"cyrillic_name", "Иван Петров", "Ivan Petrov", true},
+                      TranslitCase{"no_latin_form", "\xF0\x9F\x98\x80", "?", true},
+                      TranslitCase{"malformed_utf8", "A\xFF" "B", "A?B", true}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
+TEST(Transliteration, TypedCharacterMayBecomeSeveral) {
+  EXPECT_EQ(test::icuTransliterator().characterToCp437(U'€'), "EUR");
+  EXPECT_EQ(test::icuTransliterator().characterToCp437(U'é'), "\x82");
+  EXPECT_EQ(test::icuTransliterator().characterToCp437(U'ł'), "l");
+}
+
+// A transform that records whether it was asked.
+class CountingTransform : public TextTransform {
+ public:
+  explicit CountingTransform(int& calls) : calls_(calls) {}
+  std::optional<std::string> toLatin(std::string_view utf8) override {
+    ++calls_;
+    return std::string(utf8);
+  }
+
+ private:
+  int& calls_;
+};
+
+TEST(Transliteration, TextInCodePage437NeverReachesTheTransform) {
+  int calls = 0;
+  Cp437Transliterator transliterator(std::make_unique<CountingTransform>(calls));
+  bool changed = true;
+  EXPECT_EQ(transliterator.toCp437("Gar\xC3\xA7on 12345", changed), "Gar\x87on 12345");
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(calls, 0);
+  transliterator.toCp437("\xC3\xB8", changed);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Transliteration, ModuleOpensBesideTheProgramOnFirstUse) {
+  ModuleTextTransform transform(Cp437Transliterator::keptCharacters());
+  EXPECT_FALSE(transform.loaded());
+  std::optional<std::string> latin = transform.toLatin("Иван Gärtner");
+  ASSERT_TRUE(latin) << transform.problem();
+  EXPECT_TRUE(transform.loaded());
+  EXPECT_EQ(*latin, "Ivan Gärtner");
+}
+
+TEST(Transliteration, WithoutTheTransformUnknownCharactersBecomeQuestionMarks) {
+  struct Failing : TextTransform {
+    std::optional<std::string> toLatin(std::string_view) override { return std::nullopt; }
+    std::string problem() const override { return "no module"; }
+  };
+  Cp437Transliterator transliterator(std::make_unique<Failing>());
+  bool changed = false;
+  EXPECT_EQ(transliterator.toCp437("Łódź", changed), "?\xA2" "d?");
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(transliterator.problem(), "no module");
+}
+
+TEST(Transliteration, ProgramDoesNotLinkIcu) {
+  std::FILE* ldd = ::popen("ldd " MARKAT_BINARY, "r");
+  ASSERT_NE(ldd, nullptr);
+  std::string libraries;
+  std::array<char, 512> chunk;
+  while (std::fgets(chunk.data(), chunk.size(), ldd)) libraries += chunk.data();
+  ASSERT_EQ(::pclose(ldd), 0) << libraries;
+  EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("libicu"), std::string::npos) << libraries;
+}
+
+}  // namespace
+}  // namespace markat::exchange
