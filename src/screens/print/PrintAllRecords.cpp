@@ -67,11 +67,11 @@ void printAllRecords(app::RunState& state) {
   stream->writeLine("\x1b" "E");
   if (state.settings.pc8SymbolSet) stream->write("\x1b(12U");
 
-  const int count = state.database.recordCount();
+  const long long count = state.database.recordCount();
   std::vector<db::AddressRecord> records(static_cast<std::size_t>(count) + 1);  // slot 0 stays empty
-  for (int n = 1; n <= count; ++n) records[n] = state.database.readRecord(n);
+  for (long long n = 1; n <= count; ++n) records[n] = state.database.readRecord(n);
 
-  for (int n = 1; n <= count; n += 2) {
+  for (long long n = 1; n <= count; n += 2) {
     writeRow(*stream, records[n], n + 1 <= count ? &records[n + 1] : nullptr);
     state.keyboard.checkpoint();  // a hot key may abandon the listing between rows
   }
