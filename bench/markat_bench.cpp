@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "list_rows.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -188,5 +190,6 @@ int main(int argc, char** argv) {
               "which replaces the logo)\n",
               unchangedBytes, kRedrawSamples, changedBytes);
   std::printf("peak memory (max RSS): %.2f MB (target < 8 MB)\n", static_cast<double>(peakKb) / 1024.0);
+  markat::bench::printListRows(options.markat);
   return 0;
 }

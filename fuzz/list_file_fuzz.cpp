@@ -1,5 +1,6 @@
 // A list file of arbitrary bytes and length: opening reads its whole records, and
-// compaction keeps exactly the undeleted whole records, in order.
+// compaction keeps exactly the undeleted whole records, in order; a list that is not
+// whole records or holds CR or LF bytes is read-only and left exactly as it is.
 #include <unistd.h>
 
 #include <cstdint>
@@ -42,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   db::AddressDatabase database(files);
   database.openList("FUZZ.LST");
   const std::size_t whole = size / db::RecordSize;
-  if (database.recordCount() != static_cast<std::int16_t>(whole)) std::abort();
+  if (database.recordCount() != static_cast<long long>(whole)) std::abort();
+  const bool damaged = size % db::RecordSize != 0 || input.find_first_of("\r\n") != std::string::npos;
+  if (database.isReadOnly() != damaged) std::abort();
   std::string expected;
   for (std::size_t n = 1; n <= whole; ++n) {
-    db::AddressRecord record = database.readRecord(static_cast<int>(n));
+    db::AddressRecord record = database.readRecord(static_cast<long long>(n));
     if (std::string(record.bytes.data(), db::RecordSize) != input.substr((n - 1) * db::RecordSize, db::RecordSize))
       std::abort();
     if (n <= static_cast<std::size_t>(db::MaxRecords) && !(database.table()[n] == record)) std::abort();
@@ -53,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   database.closeList();
   database.compactList("FUZZ.LST");
-  if (readAll(dir + "/FUZZ.LST") != expected) std::abort();
+  if (readAll(dir + "/FUZZ.LST") != (damaged ? input : expected)) std::abort();
   if (std::filesystem::exists(dir + "/" + db::CompactionTempFile)) std::abort();
   return 0;
 }

@@ -1,6 +1,5 @@
 #pragma once
 // Everything a screen reads and changes, passed to every screen by reference.
-#include <cstdint>
 #include <string>
 
 #include "frame/DeviceErrorTrap.h"
@@ -16,8 +15,8 @@
 namespace markat::app {
 
 struct BrowsePage {
-  std::int16_t firstShown = 1;
-  std::int16_t lastShown = 6;
+  long long firstShown = 1;
+  long long lastShown = 6;
 };
 
 struct RunState {
@@ -37,7 +36,7 @@ struct RunState {
 
   db::AddressDatabase database;
   db::AddressRecord currentRecord{};
-  std::int16_t currentRecordNumber = 0;
+  long long currentRecordNumber = 0;
 
   db::AddressRecord returnAddress{};
   print::ReturnAddressList returnAddressList;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/IoError.h"
@@ -74,11 +75,29 @@ class PosixFileSystem : public FileSystem {
   std::string directory_;
 };
 
-// Hands every fault of the inner file system to a FaultHandler and repeats the failed
-// operation when the handler returns, so callers see only operations that succeeded.
-class RetryingFileSystem : public FileSystem {
+// The operations of a FileSystem, as the layers that wrap one tell them apart.
+enum class FileOperation {
+  Open, Size, ReadAt, WriteAt, Sync, Touch, Exists, ReadFile, ReplaceFile, Remove, Rename, SyncDirectory, ListLists
+};
+
+// A call handed to a hook without copying it: valid only while the hook runs.
+class InnerCall {
  public:
-  RetryingFileSystem(FileSystem& inner, FaultHandler& handler) : inner_(inner), handler_(handler) {}
+  template <class F>
+    requires(!std::is_same_v<std::remove_cv_t<F>, InnerCall>)
+  explicit InnerCall(F& call) : call_(&call), invoke_([](void* f) { (*static_cast<F*>(f))(); }) {}
+  void operator()() const { invoke_(call_); }
+
+ private:
+  void* call_;
+  void (*invoke_)(void*);
+};
+
+// Passes every operation to another file system through one hook, so that a layer which
+// treats all operations alike overrides the hook and nothing else.
+class ForwardingFileSystem : public FileSystem {
+ public:
+  explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
 
   Handle open(const std::string& name) override;
   void close(Handle handle) noexcept override { inner_.close(handle); }
@@ -95,8 +114,31 @@ class RetryingFileSystem : public FileSystem {
   void syncDirectory() override;
   std::vector<DirectoryEntry> listLists() override;
 
+ protected:
+  // Runs the call to the inner file system. The name is the file the operation works on
+  // (the old name for a rename), empty for operations on handles and on the directory.
+  virtual void around(FileOperation operation, const std::string& name, InnerCall call) {
+    (void)operation, (void)name;
+    call();
+  }
+
  private:
+  template <class F>
+  auto forward(FileOperation operation, const std::string& name, F&& call) -> decltype(call());
+
   FileSystem& inner_;
+};
+
+// Hands every fault of the inner file system to a FaultHandler and repeats the failed
+// operation when the handler returns, so callers see only operations that succeeded.
+class RetryingFileSystem : public ForwardingFileSystem {
+ public:
+  RetryingFileSystem(FileSystem& inner, FaultHandler& handler) : ForwardingFileSystem(inner), handler_(handler) {}
+
+ protected:
+  void around(FileOperation operation, const std::string& name, InnerCall call) override;
+
+ private:
   FaultHandler& handler_;
 };
 

@@ -6,6 +6,7 @@
 #include "screens/config/ConfigurationMenu.h"
 #include "screens/db/AddRecordsScreen.h"
 #include "screens/db/BrowseScreen.h"
+#include "screens/db/ListDamageNotice.h"
 #include "screens/db/SearchScreen.h"
 #include "screens/db/SelectDatabaseScreen.h"
 #include "screens/print/EnvelopePreview.h"
@@ -116,6 +117,7 @@ void Program::drawMainScreen() {
   MainMenuBox(state_);
   if (!state_.logoShown) {
     drawWelcome(state_);
+    db::drawListDamageNotice(state_, 16, 1);
     state_.logoShown = true;
   } else {
     print::drawEnvelopePreview(state_);

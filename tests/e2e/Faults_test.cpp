@@ -405,9 +405,9 @@ std::ostream& operator<<(std::ostream& out, const EndingCase& ending) { return o
 class FaultsEnding : public Faults, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(FaultsEnding, LeavesTheTerminalAsItWasAndTheListWithEveryStoredRecord) {
-  // Record 2 deleted and 40 bytes of an unfinished record at the end.
+  // Record 2 deleted, so that an exit that compacted the list would show.
   const std::string list = numberedList(3, {2});
-  data.write("ADDRESS.LST", list + std::string(40, 'p'));
+  data.write("ADDRESS.LST", list);
   TempDir shell;  // what the shell records
   const std::string script = "stty -a > " + shellQuote(shell.file("stty.before")) + "; " + shellQuote(MARKAT_BINARY) +
                              "; echo $? > " + shellQuote(shell.file("status")) + "; stty -a > " +
@@ -436,7 +436,7 @@ TEST_P(FaultsEnding, LeavesTheTerminalAsItWasAndTheListWithEveryStoredRecord) {
   ASSERT_TRUE(pane.waitForOutput(kShellDone)) << pane.dump();
   EXPECT_EQ(shell.read("status"), std::string(GetParam().status) + "\n");
   EXPECT_EQ(shell.read("stty.after"), shell.read("stty.before"));
-  // The confirmed record took the place of the unfinished one; nothing else changed.
+  // The confirmed record was added; nothing else changed.
   EXPECT_EQ(visible(data.read("ADDRESS.LST")), visible(list + recordBytes({"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345"})));
   EXPECT_FALSE(data.exists("ADD$$$$$.LST"));
   EXPECT_EQ(data.read(app::ConfigFile), "") << "the settings were written";

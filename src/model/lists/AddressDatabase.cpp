@@ -1,19 +1,43 @@
 #include "model/lists/AddressDatabase.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstring>
 
 namespace markat::db {
 namespace {
-
-std::int16_t asCount(long long records) {
-  return static_cast<std::int16_t>(std::min<long long>(records, std::numeric_limits<std::int16_t>::max()));
-}
 
 void requirePlainName(const std::string& name) {
   // A hand-edited settings file must not lead outside the data directory.
   if (!isPlainFileName(name))
     throw platform::IoError(platform::IoCondition::Other, "\"" + name + "\" is not a list file name");
+}
+
+bool holdsLineEnd(std::string_view bytes) {
+  return std::memchr(bytes.data(), '\r', bytes.size()) != nullptr ||
+         std::memchr(bytes.data(), '\n', bytes.size()) != nullptr;
+}
+
+struct Survey {
+  ListDamage damage = ListDamage::None;
+  long long deleted = 0;
+};
+
+// One pass over the list: its damage and its deleted records. Each block of records is
+// also handed to more, for the caller's own use of the same read.
+Survey survey(RecordFile& file, const std::function<void(std::string_view)>& more = {}) {
+  Survey found;
+  bool lineEnds = false;
+  file.scan([&](std::string_view records) {
+    lineEnds = lineEnds || holdsLineEnd(records);
+    for (std::size_t at = 0; at < records.size(); at += RecordSize)
+      if (isDeletedRecord(records.substr(at, RecordSize))) ++found.deleted;
+    if (more) more(records);
+  });
+  if (lineEnds)
+    found.damage = ListDamage::LineEnds;
+  else if (file.length() % RecordSize != 0)
+    found.damage = ListDamage::PartialRecord;
+  return found;
 }
 
 }  // namespace
@@ -27,25 +51,33 @@ void AddressDatabase::openList(const std::string& name) {
   requirePlainName(name);
   closeList();
   file_ = std::make_unique<RecordFile>(files_, name);
-  long long count = file_->recordCount();
-  recordCount_ = asCount(count);
+  recordCount_ = file_->recordCount();
   table_.fill(AddressRecord{});
-  for (long long n = 1; n <= std::min<long long>(count, MaxRecords); ++n) table_[n] = file_->read(n);
+  long long loaded = 0;
+  damage_ = survey(*file_, [&](std::string_view records) {
+              for (std::size_t at = 0; at < records.size() && loaded < MaxRecords; at += RecordSize)
+                std::memcpy(table_[++loaded].bytes.data(), records.data() + at, RecordSize);
+            }).damage;
   fileName_ = name;
 }
 
-void AddressDatabase::closeList() { file_.reset(); }
+void AddressDatabase::closeList() {
+  file_.reset();
+  damage_ = ListDamage::None;
+}
 
-AddressRecord AddressDatabase::readRecord(int n) {
+AddressRecord AddressDatabase::readRecord(long long n) {
   if (!file_ || n < 1) return AddressRecord{};
   return file_->read(n);
 }
 
-void AddressDatabase::writeRecord(int n, const AddressRecord& record) {
+void AddressDatabase::writeRecord(long long n, const AddressRecord& record) {
   if (!file_ || n < 1) return;
+  if (isReadOnly())
+    throw platform::IoError(platform::IoCondition::Other, fileName_ + " is only read in this run");
   file_->write(n, record);
   if (n <= MaxRecords) table_[n] = record;
-  recordCount_ = asCount(file_->recordCount());
+  recordCount_ = file_->recordCount();
 }
 
 void AddressDatabase::compactList(const std::string& name) {
@@ -53,18 +85,25 @@ void AddressDatabase::compactList(const std::string& name) {
   // The temporary file itself cannot be rebuilt through itself; it is left as it is.
   if (name == CompactionTempFile) return;
   {
-    // Streamed record by record, so that any number of kept records survives; the
-    // list is replaced by one rename once the new file is on disk, so a crash leaves
-    // either the old list or the new one whole.
     RecordFile list(files_, name);
+    const Survey found = survey(list);
+    if (found.damage != ListDamage::None || found.deleted == 0) {
+      // What an interrupted compaction left behind goes all the same.
+      if (files_.exists(CompactionTempFile)) files_.remove(CompactionTempFile);
+      return;
+    }
+
+    // The list is replaced by one rename once the new file is on disk, so a crash leaves
+    // either the old list or the new one whole.
     files_.remove(CompactionTempFile);
     RecordFile temp(files_, CompactionTempFile);
-    const long long n = list.recordCount();
-    long long k = 0;
-    for (long long i = 1; i <= n; ++i) {
-      AddressRecord record = list.read(i);
-      if (!isDeletedRecord(record)) temp.writeUnsynced(++k, record);
-    }
+    std::string kept;
+    list.scan([&](std::string_view records) {
+      kept.clear();
+      for (std::size_t at = 0; at < records.size(); at += RecordSize)
+        if (!isDeletedRecord(records.substr(at, RecordSize))) kept.append(records.data() + at, RecordSize);
+      temp.appendUnsynced(kept);
+    });
     temp.sync();
   }
   files_.rename(CompactionTempFile, name);

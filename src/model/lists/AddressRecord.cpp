@@ -19,7 +19,32 @@ std::string fitLine(std::string_view text) {
   return line;
 }
 
-bool isDeletedRecord(const AddressRecord& record) { return record.bytes[0] == ' '; }
+bool isDeletedRecord(const AddressRecord& record) {
+  return isDeletedRecord(std::string_view(record.bytes.data(), RecordSize));
+}
+
+namespace {
+
+std::string_view withoutLeadingBlanks(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+bool isBlankLine(const AddressRecord& record, int k) { return record.line(k) == std::string(LineWidth, ' '); }
+
+}  // namespace
+
+void setTypedLine(AddressRecord& record, int k, std::string_view text) {
+  record.setLine(k, k == 1 ? withoutLeadingBlanks(text) : text);
+}
+
+StoreCheck prepareForStoring(AddressRecord& record) {
+  setTypedLine(record, 1, record.line(1));
+  if (!isBlankLine(record, 1)) return StoreCheck::Store;
+  for (int k = 2; k <= LinesPerRecord; ++k)
+    if (!isBlankLine(record, k)) return StoreCheck::EmptyNameLine;
+  return StoreCheck::NothingToStore;
+}
 
 void blankRecord(AddressRecord& record) { record.bytes.fill(' '); }
 

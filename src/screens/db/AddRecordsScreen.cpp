@@ -6,6 +6,7 @@
 #include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
 #include "frame/ShadedField.h"
+#include "screens/db/Refusal.h"
 #include "screens/print/PrintFromRecord.h"
 
 namespace markat::db {
@@ -27,7 +28,7 @@ void drawStoredLine(RunState& state, int k) {
   screen.write(std::string(platform::ScreenCols - screen.cursorCol() + 1, ' '));
 }
 
-void drawEntryScreen(RunState& state, int n) {
+void drawEntryScreen(RunState& state, long long n) {
   platform::Screen& screen = state.screen;
   drawScreenFrame(state);
   drawTitle(state);
@@ -46,7 +47,7 @@ void drawEntryScreen(RunState& state, int n) {
 void typeLines(RunState& state) {
   for (int k = 1; k <= LinesPerRecord; ++k) {
     state.screen.writeAt(fieldRow(k), 23, Colour::Bright, lineLabel(k) + std::string(LineWidth, LightShade));
-    state.currentRecord.setLine(k, readShadedField(state, fieldRow(k), 31));
+    setTypedLine(state.currentRecord, k, readShadedField(state, fieldRow(k), 31));
     drawStoredLine(state, k);
   }
 }
@@ -82,7 +83,7 @@ void correctLines(RunState& state) {
       const int k = key - '0';
       screen.showCursor(true);
       screen.writeAt(20, 23, Colour::Bright, "New Line " + std::to_string(k) + ": " + std::string(LineWidth, DarkShade));
-      state.currentRecord.setLine(k, readShadedField(state, 20, 35));
+      setTypedLine(state.currentRecord, k, readShadedField(state, 20, 35));
     }
     screen.setColour(Colour::Normal);
     screen.clearRows(6, 25);
@@ -93,22 +94,31 @@ void correctLines(RunState& state) {
   }
 }
 
-// A list holds at most MaxRecords records: a record beyond them is not stored.
-bool storeRecord(RunState& state, int n) {
-  if (n <= MaxRecords) {
-    state.database.writeRecord(n, state.currentRecord);
-    return true;
+// Shows why no record can be added to this list, before anything is typed, and waits
+// for a key; true when it did.
+bool refusedAtOpening(RunState& state, long long n) {
+  if (!state.database.isReadOnly() && n <= MaxRecords) return false;
+  drawScreenFrame(state);
+  drawTitle(state);
+  if (state.database.isReadOnly())
+    refuseOnRow22(state, 0, Colour::Bright, "THIS DATABASE IS READ-ONLY IN THIS RUN: NO RECORD CAN BE ADDED.", true);
+  else
+    refuseOnRow22(state, 12, Colour::Bright, "THIS DATABASE IS FULL: THE RECORD HAS NOT BEEN SAVED.", true);
+  return true;
+}
+
+// The record once the user has fixed what cannot be stored; false when there is
+// nothing to store.
+bool readyToStore(RunState& state) {
+  for (;;) {
+    switch (prepareForStoring(state.currentRecord)) {
+      case StoreCheck::Store: return true;
+      case StoreCheck::NothingToStore: return false;
+      case StoreCheck::EmptyNameLine:
+        refuseOnRow22(state, 0, Colour::Bright, EmptyNameLineMessage, false);
+        correctLines(state);
+    }
   }
-  platform::Screen& screen = state.screen;
-  screen.bell();
-  screen.setColour(Colour::Normal);
-  screen.clearRows(20, 24);
-  screen.showCursor(false);
-  put(screen, 22, 12, Colour::Bright, "THIS DATABASE IS FULL: THE RECORD HAS NOT BEEN SAVED.");
-  put(screen, 24, 33, Colour::Wait, "Press Any Key....");
-  screen.setColour(Colour::Normal);
-  MenuKey(state.keyboard);
-  return false;
 }
 
 enum class Closing { MoreNames, Print, MainMenu };
@@ -132,7 +142,8 @@ Closing closingMenu(RunState& state) {
 
 void AddRecordsScreen(RunState& state) {
   for (;;) {
-    const int n = state.database.recordCount() + 1;
+    const long long n = state.database.recordCount() + 1;
+    if (refusedAtOpening(state, n)) return;
     Confirmation answer;
     do {
       drawEntryScreen(state, n);
@@ -140,7 +151,8 @@ void AddRecordsScreen(RunState& state) {
       answer = askConfirmation(state);
     } while (answer == Confirmation::Again);
     if (answer == Confirmation::Corrections) correctLines(state);
-    if (!storeRecord(state, n)) return;
+    if (!readyToStore(state)) return;  // five empty lines: nothing was typed
+    state.database.writeRecord(n, state.currentRecord);
 
     switch (closingMenu(state)) {
       case Closing::MoreNames: continue;

@@ -1,7 +1,6 @@
 #include "screens/db/BrowseScreen.h"
 
-#include <cstdint>
-#include <limits>
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -19,14 +18,14 @@ constexpr int PageStep = 6;
 constexpr int RowsPerPair = 7;
 
 // A slot of the table; numbers outside it show as the empty record.
-AddressRecord slot(const RunState& state, int n) {
+AddressRecord slot(const RunState& state, long long n) {
   return n >= 1 && n <= MaxRecords ? state.database.table()[n] : AddressRecord{};
 }
 
-void drawPair(RunState& state, int first, int top) {
+void drawPair(RunState& state, long long first, int top) {
   platform::Screen& screen = state.screen;
   for (int column : {1, 40}) {
-    const int n = column == 1 ? first : first + 1;
+    const long long n = column == 1 ? first : first + 1;
     put(screen, top, column, Colour::Label, "Record " + std::to_string(n) + " ");
     for (int k = 1; k <= LinesPerRecord; ++k) screen.writeAt(top + k, column, Colour::Bright, slot(state, n).line(k));
   }
@@ -66,27 +65,30 @@ void drawCommandBars(RunState& state) {
   put(screen, 24, 1, Colour::Separator, doubleLine);
 }
 
-// The 16-bit page bounds may only move while they stay representable.
-bool canMoveForward(const BrowsePage& page) {
-  return page.lastShown <= std::numeric_limits<std::int16_t>::max() - PageStep;
+// F4 has always taken numbers up to 32767 (past the end they print an empty envelope);
+// a longer list has every one of its records printable too.
+constexpr long long AlwaysTakenUpTo = 32767;
+
+long long highestRecordNumber(const RunState& state) {
+  return std::max(AlwaysTakenUpTo, state.database.recordCount());
 }
 
-// Reads the number typed after the F4 prompt: a whole number from 0 to 32767, blanks
-// around it allowed; anything else is no record number.
-std::optional<int> parseRecordNumber(const std::string& text) {
+// Reads the number typed after the F4 prompt: a whole number from 0 to the highest,
+// blanks around it allowed; anything else is no record number.
+std::optional<long long> parseRecordNumber(const std::string& text, long long highest) {
   const std::size_t begin = text.find_first_not_of(' ');
   if (begin == std::string::npos) return 0;
   const std::size_t end = text.find_last_not_of(' ') + 1;
   std::size_t i = begin;
   if (text[i] == '+') ++i;
   if (i == end) return std::nullopt;
-  long value = 0;
+  long long value = 0;
   for (; i < end; ++i) {
     if (text[i] < '0' || text[i] > '9') return std::nullopt;
     value = value * 10 + (text[i] - '0');
-    if (value > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+    if (value > highest) return std::nullopt;
   }
-  return static_cast<int>(value);
+  return value;
 }
 
 }  // namespace
@@ -96,7 +98,7 @@ void BrowseScreen(RunState& state) {
   screen.setColour(Colour::Normal);
   screen.clearAll();
   for (int pair = 0; pair < 3; ++pair) {
-    const int first = state.browsePage.firstShown + 2 * pair;
+    const long long first = state.browsePage.firstShown + 2 * pair;
     if (first > MaxRecords) continue;  // its rows stay blank
     drawPair(state, first, 1 + RowsPerPair * pair);
   }
@@ -109,17 +111,17 @@ void BrowseScreen(RunState& state) {
 void showPreviousPage(RunState& state) {
   BrowsePage& page = state.browsePage;
   if (page.firstShown > 1) {
-    page.firstShown = static_cast<std::int16_t>(page.firstShown - PageStep);
-    page.lastShown = static_cast<std::int16_t>(page.lastShown - PageStep);
+    page.firstShown -= PageStep;
+    page.lastShown -= PageStep;
   }
   BrowseScreen(state);
 }
 
 void showNextPage(RunState& state) {
   BrowsePage& page = state.browsePage;
-  if (state.database.recordCount() > page.lastShown && canMoveForward(page)) {
-    page.firstShown = static_cast<std::int16_t>(page.firstShown + PageStep);
-    page.lastShown = static_cast<std::int16_t>(page.lastShown + PageStep);
+  if (state.database.recordCount() > page.lastShown) {
+    page.firstShown += PageStep;
+    page.lastShown += PageStep;
   }
   BrowseScreen(state);
 }
@@ -131,16 +133,18 @@ void printRecordByNumber(RunState& state) {
     screen.clearRows(23, 23);
     put(screen, 23, 20, Colour::Bright, "Enter Record Number To Print: ");
     screen.setColour(Colour::Normal);
-    const std::optional<int> number = parseRecordNumber(state.keyboard.readLine());
+    const long long highest = highestRecordNumber(state);
+    const std::optional<long long> number = parseRecordNumber(state.keyboard.readLine(), highest);
     if (!number) {
       // Only a record number may choose what is printed: ask again.
       screen.bell();
       screen.clearRows(24, 24);
-      put(screen, 24, 10, Colour::Bright, "Please type a record number from 1 to 32767, or ENTER alone.");
+      put(screen, 24, 10, Colour::Bright,
+          "Please type a record number from 1 to " + std::to_string(highest) + ", or ENTER alone.");
       continue;
     }
     if (*number == 0) return;
-    state.currentRecordNumber = static_cast<std::int16_t>(*number);
+    state.currentRecordNumber = *number;
     state.currentRecord = state.database.readRecord(*number);
     print::printEnvelopeFromRecord(state);
     return;

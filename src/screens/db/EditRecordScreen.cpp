@@ -6,6 +6,7 @@
 #include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
 #include "frame/ShadedField.h"
+#include "screens/db/Refusal.h"
 #include "screens/print/PrintFromRecord.h"
 
 namespace markat::db {
@@ -31,8 +32,8 @@ void drawRecordLines(RunState& state) {
 void replaceLine(RunState& state, int k) {
   state.screen.writeAt(22, 24, Colour::Bright, "New Line " + std::to_string(k) + ": " + std::string(LineWidth, DarkShade));
   const std::string text = readShadedField(state, 22, 36);
-  state.currentRecord.setLine(k, text);
-  if (AddressRecord* slot = tableSlot(state)) slot->setLine(k, text);
+  setTypedLine(state.currentRecord, k, text);
+  if (AddressRecord* slot = tableSlot(state)) setTypedLine(*slot, k, text);
 }
 
 void deleteRecord(RunState& state) {
@@ -62,26 +63,50 @@ bool editPasses(RunState& state) {
   }
 }
 
+// The record as the file holds it, in CurrentRecord and in the table.
+void restoreFromFile(RunState& state) {
+  state.currentRecord = state.database.readRecord(state.currentRecordNumber);
+  if (AddressRecord* slot = tableSlot(state)) *slot = state.currentRecord;
+}
+
+// The passes until the record can be stored or was deleted; false when there is
+// nothing to store, and CurrentRecord is then the file's record again.
+bool editUntilStorable(RunState& state, bool& deleted) {
+  for (;;) {
+    deleted = editPasses(state);
+    if (deleted) return true;
+    switch (prepareForStoring(state.currentRecord)) {
+      case StoreCheck::Store: return true;
+      case StoreCheck::NothingToStore: restoreFromFile(state); return false;
+      case StoreCheck::EmptyNameLine:
+        refuseOnRow22(state, 0, Colour::Title, EmptyNameLineMessage, false);
+    }
+  }
+}
+
 }  // namespace
 
 void EditRecordScreen(RunState& state) {
   platform::Screen& screen = state.screen;
   drawScreenFrame(state);
+  if (state.database.isReadOnly()) {
+    put(screen, 8, 33, Colour::Title, "EDIT RECORDS");
+    refuseOnRow22(state, 0, Colour::Title, "THIS DATABASE IS READ-ONLY IN THIS RUN: NO RECORD CAN BE CHANGED.", true);
+    return;
+  }
 
   bool deleted = false;
   try {
-    deleted = editPasses(state);
+    const bool store = editUntilStorable(state, deleted);
     screen.setColour(Colour::Normal);
     screen.clearRows(18, 18);
-    state.database.writeRecord(state.currentRecordNumber, state.currentRecord);
+    if (store) state.database.writeRecord(state.currentRecordNumber, state.currentRecord);
   } catch (const HotKeyInterrupt&) {
     // Abandoned before the record was written: lines stored so far must not outlive the
     // screen, neither in the browse display nor in CurrentRecord.
-    state.currentRecord = state.database.readRecord(state.currentRecordNumber);
-    if (AddressRecord* slot = tableSlot(state)) *slot = state.currentRecord;
+    restoreFromFile(state);
     throw;
   }
-
   if (!deleted) putMenuItem(screen, 18, 25, Colour::Title, Colour::Bright, {"", " P", "rint this Record"});
   putMenuItem(screen, 19, 25, Colour::Title, Colour::Bright, {" E", "X", "it to Previous Menu"});
   screen.setColour(Colour::Normal);

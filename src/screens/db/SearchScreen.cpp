@@ -36,10 +36,10 @@ std::string askSearchText(RunState& state) {
 void showAllRecords(RunState& state) {
   state.screen.setColour(Colour::Normal);
   state.screen.clearAll();
-  const int n = state.database.recordCount();
-  for (int i = 1; i <= n; ++i) {
+  const long long n = state.database.recordCount();
+  for (long long i = 1; i <= n; ++i) {
     state.keyboard.checkpoint();
-    state.currentRecordNumber = static_cast<std::int16_t>(i);
+    state.currentRecordNumber = i;
     state.currentRecord = state.database.readRecord(i);
     if (RecordView(state) == 'X') return;
   }
@@ -81,10 +81,10 @@ void SearchScreen(RunState& state) {
     return;
   }
   int matches = 0;
-  const int n = state.database.recordCount();
-  for (int i = 1; i <= n; ++i) {
+  const long long n = state.database.recordCount();
+  for (long long i = 1; i <= n; ++i) {
     state.keyboard.checkpoint();  // a hot key pressed during a long scan acts here
-    state.currentRecordNumber = static_cast<std::int16_t>(i);
+    state.currentRecordNumber = i;
     state.currentRecord = state.database.readRecord(i);
     // Each line is tested in the record as it is now: an edit or a deletion in an
     // earlier view decides whether the later lines still match.

@@ -9,6 +9,7 @@
 #include "model/lists/ListDirectory.h"
 #include "model/lists/ListName.h"
 #include "frame/ShadedField.h"
+#include "screens/db/ListDamageNotice.h"
 
 namespace markat::db {
 namespace {
@@ -121,6 +122,13 @@ void SelectDatabaseScreen(app::RunState& state) {
     state.database.compactList(choice.name);
     state.database.openList(choice.name);
     state.settings.databaseName = choice.name;
+    if (state.database.isReadOnly()) {
+      drawListDamageNotice(state, 21, 7);
+      app::put(s, 23, 33, Colour::Wait, "Press Any Key....");
+      s.setColour(Colour::Normal);
+      state.keyboard.nextKey();
+      clearListArea(s);
+    }
     return;
   }
 }

@@ -49,10 +49,10 @@ void printAllRecords(app::RunState& state) {
   }
   app::put(state.screen, 22, 20, Colour::Wait, "PRINTING . . . . . PLEASE WAIT A MOMENT");
 
-  const int count = state.database.recordCount();
+  const long long count = state.database.recordCount();
   std::vector<db::AddressRecord> records;
   records.reserve(static_cast<std::size_t>(count));
-  for (int n = 1; n <= count; ++n) records.push_back(state.database.readRecord(n));
+  for (long long n = 1; n <= count; ++n) records.push_back(state.database.readRecord(n));
   // A hot key may abandon the listing between rows.
   printListing(records, state.settings.pc8SymbolSet, *job, hotKeyBoundary(state));
   job->close();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "frame/Colours.h"
 #include "screens/db/ScreenSessionHelpers.h"
 #include "frame/ShadedField.h"
@@ -163,30 +165,122 @@ TEST(AddRecordsScreen, LowerCaseEEntersTheNextRecordAndQLeaves) {
   EXPECT_EQ(session.dir.read("ADDRESS.LST"), test::listBytes({{"ONE"}, {"TWO"}}));
 }
 
-TEST(AddRecordsScreen, RecordBeyondTheTableIsRefusedAndNothingWritten) {
-  const std::string full = test::numberedList(MaxRecords);
+// A list that takes no more records says so as the screen opens, before anything is typed.
+struct RefusalCase {
+  const char* name;
+  std::string list;
+  int col;
+  std::string message;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusalCase& c) { return out << c.name; }
+
+class AddRecordsRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(AddRecordsRefusal, ComesWhenTheScreenOpensAndNothingIsWritten) {
+  const RefusalCase& c = GetParam();
+  test::Session session;
+  session.dir.write("ADDRESS.LST", c.list);
+  auto& program = session.program();
+  session.keys.key('A').check([&](const Screen& s) {
+    EXPECT_EQ(s.text(8, 33, 49), "ENTER NEW RECORDS");
+    EXPECT_EQ(s.text(22, c.col, c.col + static_cast<int>(c.message.size()) - 1), c.message);
+    EXPECT_TRUE(test::runHasColour(s, 22, c.col, static_cast<int>(c.message.size()), Colour::Bright));
+    EXPECT_EQ(s.text(24, 33, 49), "Press Any Key....");
+    EXPECT_EQ(s.text(10), std::string(80, ' '));  // no field to type into
+    EXPECT_FALSE(s.cursorVisible());
+    EXPECT_EQ(s.bellCount(), 1);
+  });
+  session.keys.key('Y').check([](const Screen& s) { EXPECT_TRUE(test::showsMainMenu(s)); });
+  session.keys.key('X');
+  program.run();
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"), c.list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddRecordsRefusal,
+    ::testing::Values(RefusalCase{"full_at_250", test::numberedList(MaxRecords), 12,
+                                  "THIS DATABASE IS FULL: THE RECORD HAS NOT BEEN SAVED."},
+                      RefusalCase{"longer_than_the_table", test::numberedList(MaxRecords + 3), 12,
+                                  "THIS DATABASE IS FULL: THE RECORD HAS NOT BEEN SAVED."},
+                      RefusalCase{"partial_record_at_the_end", test::numberedList(4) + std::string(44, 'p'), 8,
+                                  "THIS DATABASE IS READ-ONLY IN THIS RUN: NO RECORD CAN BE ADDED."},
+                      RefusalCase{"records_joined_by_cr_lf", test::numberedList(1) + "\r\n" + test::numberedList(1), 8,
+                                  "THIS DATABASE IS READ-ONLY IN THIS RUN: NO RECORD CAN BE ADDED."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddRecordsScreen, TheRecordThatFillsTheListIsStoredAndTheNextOneRefusedAtOnce) {
+  test::Session session;
+  session.dir.write("ADDRESS.LST", test::numberedList(MaxRecords - 1));
+  session.keys.key('A');
+  typeRecord(session.keys, {"LAST ONE", "", "", "", ""});
+  session.keys.key('Y').key('E').check([](const Screen& s) {
+    EXPECT_EQ(s.text(22, 12, 64), "THIS DATABASE IS FULL: THE RECORD HAS NOT BEEN SAVED.");
+  });
+  session.keys.key(' ').key('X');
+  session.run();
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"),
+            test::numberedList(MaxRecords - 1) + test::recordBytes(makeRecord({"LAST ONE"})));
+}
+
+// Line 1 is what marks a record as kept: it is never stored empty or indented.
+TEST(AddRecordsScreen, LeadingBlanksOfTheNameLineAreDropped) {
+  test::Session session;
+  auto& program = session.program();
+  session.keys.key('A').line("   Indented Name").check([](const Screen& s) {
+    EXPECT_EQ(s.text(10, 31, 60), fitLine("Indented Name"));
+  });
+  session.keys.line("  2 ELM ST").line("").line("").line("").key('Y').key('X').key('X');
+  program.run();
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"), test::recordBytes(makeRecord({"Indented Name", "  2 ELM ST"})));
+}
+
+TEST(AddRecordsScreen, AnEmptyNameLineIsRefusedUntilTheNameIsTyped) {
   for (const char* confirm : {"Y", "NX"}) {
     SCOPED_TRACE(confirm);
     test::Session session;
-    session.dir.write("ADDRESS.LST", full);
+    session.dir.write("ADDRESS.LST", test::numberedList(1));
     auto& program = session.program();
-    session.keys.key('A').check([](const Screen& s) {
-      EXPECT_EQ(s.text(23, 25, 59), "This database contains 251 records.");
-      EXPECT_EQ(s.bellCount(), 1);
-    });
-    typeRecord(session.keys, {"ONE TOO MANY", "", "", "", ""});
+    session.keys.key('A');
+    typeRecord(session.keys, {"", "JANE ROE", "12 ELM ST", "", ""});
     session.keys.type(confirm).check([&](const Screen& s) {
-      EXPECT_EQ(s.text(22, 12, 64), "THIS DATABASE IS FULL: THE RECORD HAS NOT BEEN SAVED.");
-      EXPECT_EQ(s.text(24, 33, 49), "Press Any Key....");
-      EXPECT_EQ(s.bellCount(), 2);
-      EXPECT_EQ(session.dir.read("ADDRESS.LST"), full);
-      EXPECT_EQ(program.state().database.recordCount(), MaxRecords);
+      EXPECT_EQ(s.text(22, 20, 60), "THE NAME LINE (LINE 1) MUST NOT BE EMPTY.");
+      EXPECT_TRUE(test::runHasColour(s, 22, 20, 41, Colour::Bright));
+      EXPECT_EQ(s.bellCount(), 1);
+      EXPECT_EQ(session.dir.read("ADDRESS.LST"), test::numberedList(1));
     });
-    session.keys.key(' ').check([](const Screen& s) { EXPECT_TRUE(test::showsMainMenu(s)); });
-    session.keys.key('X');
+    // A key, and the corrections follow as after N.
+    session.keys.key(' ').check([&](const Screen& s) {
+      EXPECT_EQ(s.text(22), std::string(80, ' '));
+      EXPECT_EQ(s.text(23, 20, 61), " Edit which line number? (1,2,3,4,5, EXit)");
+      EXPECT_EQ(session.dir.read("ADDRESS.LST"), test::numberedList(1));
+    });
+    // Leaving the corrections with line 1 still empty is refused again.
+    session.keys.key('X').check([&](const Screen& s) {
+      EXPECT_EQ(s.text(22, 20, 60), "THE NAME LINE (LINE 1) MUST NOT BE EMPTY.");
+      EXPECT_EQ(s.bellCount(), 2);
+    });
+    session.keys.key(' ').key('1').line("  JANE ROE").key('X');
+    session.keys.check([](const Screen& s) { EXPECT_EQ(shown(s, 22, 27, 28), " Return to Main Menu.......X"); });
+    session.keys.key('X').key('X');
     program.run();
-    EXPECT_EQ(session.dir.read("ADDRESS.LST"), full);
+    EXPECT_EQ(session.dir.read("ADDRESS.LST"),
+              test::numberedList(1) + test::recordBytes(makeRecord({"JANE ROE", "JANE ROE", "12 ELM ST"})));
   }
+}
+
+TEST(AddRecordsScreen, FiveEmptyLinesStoreNothing) {
+  test::Session session;
+  session.dir.write("ADDRESS.LST", test::numberedList(1));
+  session.keys.key('A');
+  typeRecord(session.keys, {"", "  ", "", "", ""});
+  session.keys.key('Y').check([](const Screen& s) {
+    EXPECT_TRUE(test::showsMainMenu(s));
+    EXPECT_EQ(s.bellCount(), 0);
+  });
+  session.keys.key('X');
+  session.run();
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"), test::numberedList(1));
 }
 
 TEST(AddRecordsScreen, HotKeyBeforeStoringStoresNothing) {

@@ -70,7 +70,6 @@ TEST(EditRecordScreen, ShowsTheRecordAndTheEditCommands) {
 TEST(EditRecordScreen, WritesTheRecordOnceThePassesEnd) {
   const std::string blank(RecordSize, ' ');
   const std::string newStreet = test::recordBytes(makeRecord({"BRAVO", "NEW STREET", "B TOWN"}));
-  const std::string noName = test::recordBytes(makeRecord({"", "B ST", "B TOWN"}));
   struct Case {
     const char* name;
     std::vector<const char*> lines;  // typed lines, each ended with Enter
@@ -83,7 +82,7 @@ TEST(EditRecordScreen, WritesTheRecordOnceThePassesEnd) {
       {"replace line 2", {"NEW STREET"}, "2X", newStreet, true, 'X', kAlpha + newStreet + kCharlie},
       {"exit at once", {}, "X", kBravo, true, 'X', kList},
       {"delete, then P", {}, "D", blank, false, 'P', kAlpha + kCharlie},
-      {"empty line 1", {""}, "1X", noName, true, 'X', kAlpha + kCharlie},
+      {"indented line 1", {"   BRAVO"}, "1X", kBravo, true, 'X', kList},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,6 +106,68 @@ TEST(EditRecordScreen, WritesTheRecordOnceThePassesEnd) {
     EXPECT_TRUE(session.printers.portsOpened.empty());
     EXPECT_EQ(session.dir.read("ADDRESS.LST"), c.afterExit);
   }
+}
+
+TEST(EditRecordScreen, AnEmptyNameLineIsRefusedAndTheEditingGoesOn) {
+  test::Session session;
+  auto& program = session.program();
+  openBravo(session);
+  session.keys.key('1').line("").key('X').check([&](const Screen& s) {
+    EXPECT_EQ(s.text(22, 20, 60), "THE NAME LINE (LINE 1) MUST NOT BE EMPTY.");
+    EXPECT_TRUE(test::runHasColour(s, 22, 20, 41, Colour::Title));
+    EXPECT_EQ(s.bellCount(), 1);
+    EXPECT_EQ(session.dir.read("ADDRESS.LST"), kList);
+  });
+  // A key, and the next editing pass.
+  session.keys.key(' ').check([&](const Screen& s) {
+    EXPECT_EQ(s.text(22), std::string(80, ' '));
+    EXPECT_EQ(s.text(18, 16, 66), " Edit which line number? (1,2,3,4,5, EXit, Delete) ");
+    EXPECT_EQ(s.text(12, 23, 61), "Line 1:  " + fitLine(""));
+    EXPECT_EQ(session.dir.read("ADDRESS.LST"), kList);
+  });
+  session.keys.key('1').line("BRAVO TWO").key('X').check([&](const Screen& s) {
+    EXPECT_EQ(s.text(19, 25, 46), " EXit to Previous Menu");
+    EXPECT_EQ(test::recordIn(session.dir.read("ADDRESS.LST"), 2),
+              test::recordBytes(makeRecord({"BRAVO TWO", "B ST", "B TOWN"})));
+  });
+  session.keys.key('X').key('X');
+  program.run();
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"), kAlpha + test::recordBytes(makeRecord({"BRAVO TWO", "B ST", "B TOWN"})) + kCharlie);
+}
+
+TEST(EditRecordScreen, EmptyingEveryLineStoresNothing) {
+  test::Session session;
+  auto& program = session.program();
+  session.dir.write("ADDRESS.LST", test::listBytes({{"ALPHA"}, {"SOLO"}}));
+  session.keys.key('E').line("solo").key('E').key('1').line("").key('X').check([&](const Screen& s) {
+    EXPECT_EQ(s.text(19, 25, 46), " EXit to Previous Menu");
+    EXPECT_EQ(s.bellCount(), 0);
+    EXPECT_EQ(program.state().database.table()[2], makeRecord({"SOLO"}));
+    EXPECT_EQ(program.state().currentRecord, makeRecord({"SOLO"}));
+  });
+  session.keys.key('X').key('X');
+  program.run();
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"), test::listBytes({{"ALPHA"}, {"SOLO"}}));
+}
+
+TEST(EditRecordScreen, AReadOnlyListIsNotChanged) {
+  test::Session session;
+  auto& program = session.program();
+  const std::string list = kList + "\x1a";  // the end-of-file byte of old editors
+  session.dir.write("ADDRESS.LST", list);
+  session.keys.key('E').line("bravo").key('E').check([](const Screen& s) {
+    EXPECT_EQ(s.text(8, 33, 44), "EDIT RECORDS");
+    const std::string message = "THIS DATABASE IS READ-ONLY IN THIS RUN: NO RECORD CAN BE CHANGED.";
+    EXPECT_EQ(s.text(22, 8, 72), message);
+    EXPECT_TRUE(test::runHasColour(s, 22, 8, 65, Colour::Title));
+    EXPECT_EQ(s.text(24, 33, 49), "Press Any Key....");
+    EXPECT_EQ(s.bellCount(), 1);
+  });
+  // Back to the search, which has nothing more to show.
+  session.keys.key('D').check([](const Screen& s) { EXPECT_TRUE(test::showsMainMenu(s)); });
+  session.keys.key('X');
+  program.run();
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"), list);
 }
 
 TEST(EditRecordScreen, DeleteShowsTheMessageOverBlankLines) {
