@@ -96,8 +96,7 @@ TEST(Program, EscThenALetterRedrawsWithoutActing) {
   EXPECT_TRUE(session.printers.portsOpened.empty());
 }
 
-// Lower-case letters act like upper-case ones; a key without a character reaches the menu
-// as code 0 (nothing) and then its scan code, so Down acts as P and Delete as S.
+// Lower-case letters act like upper-case ones.
 TEST(Program, MenuKeysOpenTheirScreensWhateverTheyArriveAs) {
   struct Case {
     const char* name;
@@ -108,8 +107,6 @@ TEST(Program, MenuKeysOpenTheirScreensWhateverTheyArriveAs) {
       {"a", platform::Key::character('a'), 8, 33, "ENTER NEW RECORDS"},
       {"e", platform::Key::character('e'), 8, 32, "SEARCH DATABASE"},
       {"d", platform::Key::character('d'), 8, 33, "SELECT DATABASE"},
-      {"Down", platform::Key::extended(platform::Scan::Down), 8, 32, "SEARCH DATABASE"},
-      {"Delete", platform::Key::extended(platform::Scan::Del), 1, 1, "Record 1 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,6 +121,29 @@ TEST(Program, MenuKeysOpenTheirScreensWhateverTheyArriveAs) {
     session.keys.key('X');
     EXPECT_EQ(session.run().exitStatus, 0);
   }
+}
+
+// A key without a character selects nothing: not the item its scan code once spelled
+// (Down 'P', Delete 'S', Right 'M', F7 to F10 'A' to 'D'), nor any other.
+TEST(Program, KeysWithoutACharacterLeaveTheMainMenuAsItIs) {
+  using platform::Key;
+  namespace Scan = platform::Scan;
+  test::Session session;
+  session.keys.key('?');  // past the logo, so that every later drawing is the same
+  for (std::uint8_t scan : {Scan::Down, Scan::Del, Scan::Right, Scan::F7, Scan::F8, Scan::F9, Scan::F10,
+                            Scan::Ins, Scan::Home, Scan::End, Scan::Up, Scan::Left}) {
+    session.keys.extended(scan);
+    Key altX = Key::extended(45);
+    altX.alt = true;
+    session.keys.key(altX);
+  }
+  session.keys.check([](const Screen& s) {
+    EXPECT_TRUE(showsMainMenu(s));
+    EXPECT_FALSE(showsWelcomeLogo(s));
+  });
+  session.keys.key('X');
+  EXPECT_EQ(session.run().exitStatus, 0);
+  EXPECT_TRUE(session.printers.portsOpened.empty());
 }
 
 TEST(Program, CommandTailSetsThePc8SymbolSetOnlyForTheWordAlone) {

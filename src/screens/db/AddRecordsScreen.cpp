@@ -107,7 +107,7 @@ bool storeRecord(RunState& state, int n) {
   put(screen, 22, 12, Colour::Bright, "THIS DATABASE IS FULL: THE RECORD HAS NOT BEEN SAVED.");
   put(screen, 24, 33, Colour::Wait, "Press Any Key....");
   screen.setColour(Colour::Normal);
-  MenuKey(state.keyboard);
+  state.keyboard.nextKey();
   return false;
 }
 
