@@ -33,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kCellCount = ScreenRows * ScreenCols;
 constexpr std::uint8_t kCtrlZ = 0x1A;
+constexpr std::chrono::milliseconds kLookInterval{4};
 // Short lines, so that even a narrow window shows them whole.
 constexpr const char* kTooSmallMessage = "MARKAT needs an 80x25 terminal.\nPlease make this window larger\n(it is %dx%d now).";
 
@@ -108,6 +109,7 @@ struct TerminalConsole::Impl {
 
   KeyDecoder decoder;
   Clock::time_point lastByte{};
+  Clock::time_point lastLook{};  // when a poll last asked the terminal for input
   bool inputClosed = false;
   bool breakDelivered = false;
 
@@ -152,6 +154,9 @@ TerminalConsole::Impl::Impl() {
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   set_escdelay(static_cast<int>(KeyDecoder::EscDelay.count()));
+  // No look for typeahead while a refresh is sent: ncurses flushes its buffer before each
+  // look, which splits one screen into many writes. The key decoder reads input itself.
+  typeahead(-1);
   colours = setUpColours();
   signals.armEmergencyRestore(original, terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmcup"));
   fitToTerminal();
@@ -366,6 +371,12 @@ Key TerminalConsole::waitKey(const Screen& screen) {
 
 std::optional<Key> TerminalConsole::pollKey() {
   if (auto key = impl_->deliverable(false)) return key;
+  // Polls come at every boundary of a long run (a record searched, a row listed): the
+  // terminal is looked at only every few milliseconds, which a person cannot tell apart
+  // from at once. The clock is read without a system call.
+  const Clock::time_point now = Clock::now();
+  if (now - impl_->lastLook < kLookInterval && !impl_->decoder.waitingForMore()) return std::nullopt;
+  impl_->lastLook = now;
   if (impl_->inputReady()) impl_->readInput();
   impl_->resolveEscDelay();
   return impl_->deliverable(false);
