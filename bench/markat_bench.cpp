@@ -1,5 +1,6 @@
-// Measures markat in a pseudo-terminal: start-up to the full main screen, CPU per main-menu
-// key, the bytes a redraw that changes nothing sends, and peak memory.
+// Measures markat in a pseudo-terminal beside abook started the same way: start-up to the
+// full first screen, quit key to exit, peak memory; then the first screen's bytes and
+// writes, the bytes of a redraw that changes nothing and the CPU per main-menu key.
 //   markat_bench [path/to/markat] [--keys N] [--runs N]
 #include <fcntl.h>
 #include <poll.h>
@@ -16,11 +17,16 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <fstream>
 #include <vector>
 
+#include "BenchTable.h"
 #include "list_rows.h"
 
 namespace {
+
+using markat::bench::format;
+using markat::bench::printRow;
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -29,6 +35,19 @@ using namespace std::chrono_literals;
 constexpr std::string_view kScreenComplete = "T MARGIN= 2.2\"";
 // A key the main menu does not know: it only makes the main screen be drawn again.
 constexpr char kIgnoredKey = 'z';
+constexpr const char* kAbook = "/usr/bin/abook";
+// abook's first screen ends with its column titles.
+constexpr std::string_view kAbookScreenComplete = "Home Phone";
+
+// A program to start in the pseudo-terminal, in a fresh directory that is also its HOME.
+struct Program {
+  std::string path;
+  std::vector<std::string> setUpFiles;  // empty files made first, relative to the directory
+};
+
+Program markatProgram(const std::string& path) { return {path, {}}; }
+// abook reads ~/.abook/addressbook; an empty one is its empty list.
+Program abookProgram() { return {kAbook, {".abook/addressbook"}}; }
 
 struct Options {
   std::string markat = MARKAT_BINARY;
@@ -38,11 +57,15 @@ struct Options {
 
 class Run {
  public:
-  // Starts markat in a fresh directory on an 80x25 pseudo-terminal.
-  explicit Run(const std::string& markat) {
+  // Starts the program in a fresh directory on an 80x25 pseudo-terminal.
+  explicit Run(const Program& program) {
     char pattern[] = "/tmp/markat-bench-XXXXXX";
     if (!::mkdtemp(pattern)) fail("mkdtemp");
     dir_ = pattern;
+    for (const std::string& file : program.setUpFiles) {
+      std::filesystem::create_directories(std::filesystem::path(dir_ + "/" + file).parent_path());
+      std::ofstream(dir_ + "/" + file);
+    }
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -53,10 +76,13 @@ class Run {
       if (::chdir(dir_.c_str()) != 0) ::_exit(127);
       ::setenv("TERM", "xterm-256color", 1);
       ::setenv("LC_ALL", "C.UTF-8", 1);
-      ::execl(markat.c_str(), markat.c_str(), static_cast<char*>(nullptr));
+      ::setenv("HOME", dir_.c_str(), 1);
+      ::execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
   }
+
+  pid_t pid() const { return pid_; }
 
   ~Run() {
     if (pid_ > 0 && !reaped_) {
@@ -68,13 +94,15 @@ class Run {
   }
 
   // Reads output until the text has arrived; the time from the start.
-  Clock::duration readUntil(std::string_view text) {
+  // bytesRead, if given, counts what arrived.
+  Clock::duration readUntil(std::string_view text, std::size_t* bytesRead = nullptr) {
     std::string seen;
     while (seen.find(text) == std::string::npos) {
       std::string chunk = read(5000ms);
-      if (chunk.empty()) fail("markat did not show its main screen");
+      if (chunk.empty()) fail("the program did not show its first screen");
       seen += chunk;
     }
+    if (bytesRead) *bytesRead = seen.size();
     return Clock::now() - started_;
   }
 
@@ -89,16 +117,39 @@ class Run {
     if (::write(master_, &key, 1) != 1) fail("write to the terminal");
   }
 
-  // Presses X and waits for the end; the child's resource usage.
-  rusage exit() {
-    type('x');
-    readUntilQuiet(50ms);
+  struct Ending {
     rusage usage{};
+    Clock::duration quitToExit{};
+  };
+  // Presses the quit key and waits for the end: the child's resource usage and the time
+  // from the key to its exit.
+  Ending exit(char quitKey) {
+    Ending ending;
+    const Clock::time_point pressed = Clock::now();
+    type(quitKey);
     int status = 0;
-    if (::wait4(pid_, &status, 0, &usage) < 0) fail("wait4");
+    // The pty is drained meanwhile so that the last screen never blocks the child.
+    for (;;) {
+      pid_t done = ::wait4(pid_, &status, WNOHANG, &ending.usage);
+      if (done == pid_) break;
+      if (done < 0) fail("wait4");
+      read(1ms);
+    }
+    ending.quitToExit = Clock::now() - pressed;
     reaped_ = true;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("markat did not exit with status 0");
-    return usage;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("the program did not exit with status 0");
+    return ending;
+  }
+
+  // The write system calls the child has made so far, to any file.
+  long writesSoFar() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    for (std::string name; io >> name;) {
+      long value = 0;
+      io >> value;
+      if (name == "syscw:") return value;
+    }
+    return -1;
   }
 
  private:
@@ -140,30 +191,53 @@ Options parseOptions(int argc, char** argv) {
   return options;
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Start-up to the full first screen, quit key to exit and peak memory, over several runs.
+struct StartAndExit {
+  double startupMs = 0, quitMs = 0, idleCpuSeconds = 0;
+  long peakKb = 0;
+};
+
+StartAndExit measureStartAndExit(const Program& program, std::string_view screenComplete, char quitKey, int runs) {
+  std::vector<double> startup, quit, cpu;
+  StartAndExit result;
+  for (int i = 0; i < runs; ++i) {
+    Run run(program);
+    startup.push_back(milliseconds(run.readUntil(screenComplete)));
+    run.readUntilQuiet(50ms);
+    Run::Ending ending = run.exit(quitKey);
+    quit.push_back(milliseconds(ending.quitToExit));
+    cpu.push_back(cpuSeconds(ending.usage));
+    result.peakKb = std::max(result.peakKb, ending.usage.ru_maxrss);
+  }
+  result.startupMs = median(startup);
+  result.quitMs = median(quit);
+  result.idleCpuSeconds = median(cpu);
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options = parseOptions(argc, argv);
+  const bool haveAbook = ::access(kAbook, X_OK) == 0;
+  if (!haveAbook) std::printf("abook is not installed (scripts/install-deps installs it): its rows are skipped\n");
 
-  // Start-up, and the CPU of a run that only starts and exits.
-  std::vector<double> startupMs;
-  std::vector<double> idleCpu;
-  long peakKb = 0;
-  for (int i = 0; i < options.runs; ++i) {
-    Run run(options.markat);
-    startupMs.push_back(milliseconds(run.readUntil(kScreenComplete)));
-    run.readUntilQuiet(50ms);
-    rusage usage = run.exit();
-    idleCpu.push_back(cpuSeconds(usage));
-    peakKb = std::max(peakKb, usage.ru_maxrss);
-  }
-  std::sort(startupMs.begin(), startupMs.end());
-  std::sort(idleCpu.begin(), idleCpu.end());
+  const StartAndExit markat = measureStartAndExit(markatProgram(options.markat), kScreenComplete, 'x', options.runs);
+  StartAndExit abook;
+  if (haveAbook) abook = measureStartAndExit(abookProgram(), kAbookScreenComplete, 'q', options.runs);
 
-  // Keys on the main menu, one at a time, each read separately.
-  Run run(options.markat);
-  run.readUntil(kScreenComplete);
-  run.readUntilQuiet();
+  // The first screen's bytes and writes, then keys on the main menu one at a time.
+  Run run(markatProgram(options.markat));
+  std::size_t firstScreenBytes = 0;
+  run.readUntil(kScreenComplete, &firstScreenBytes);
+  firstScreenBytes += run.readUntilQuiet();
+  // Start-up writes no file, so every write so far went to the terminal.
+  const long firstScreenWrites = run.writesSoFar();
   run.type(kIgnoredKey);  // the first redraw replaces the welcome logo
   std::size_t changedBytes = run.readUntilQuiet();
   std::size_t unchangedBytes = 0;
@@ -177,19 +251,26 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(200us);
   }
   run.readUntilQuiet();
-  rusage usage = run.exit();
+  Run::Ending ending = run.exit('x');
   int keysPressed = options.keys + kRedrawSamples + 1;
-  double perKeyMs = (cpuSeconds(usage) - idleCpu[idleCpu.size() / 2]) * 1000.0 / keysPressed;
-  peakKb = std::max(peakKb, usage.ru_maxrss);
+  double perKeyMs = (cpuSeconds(ending.usage) - markat.idleCpuSeconds) * 1000.0 / keysPressed;
 
-  std::printf("start-up to the full main screen: %.2f ms median (%.2f min, %.2f max, %d runs; target < 20 ms)\n",
-              startupMs[startupMs.size() / 2], startupMs.front(), startupMs.back(), options.runs);
-  std::printf("CPU per main-menu key (read, redraw, render): %.4f ms (%d keys; target < 1 ms)\n", perKeyMs,
-              keysPressed);
-  std::printf("bytes sent for a redraw that changes nothing: %zu (largest of %d; %zu for the first redraw, "
-              "which replaces the logo)\n",
-              unchangedBytes, kRedrawSamples, changedBytes);
-  std::printf("peak memory (max RSS): %.2f MB (target < 8 MB)\n", static_cast<double>(peakKb) / 1024.0);
+  std::printf("medians of %d runs each, 80x25 pseudo-terminal, empty list\n", options.runs);
+  markat::bench::printHeader();
+  auto besideAbook = [&](const std::string& work, double ours, double theirs, const char* pattern) {
+    if (haveAbook) printRow(work, format(pattern, ours), "abook " + format(pattern, theirs), ours / theirs);
+    else printRow(work, format(pattern, ours), "(abook skipped)");
+  };
+  besideAbook("start-up to a full first screen", markat.startupMs, abook.startupMs, "%.2f ms");
+  besideAbook("quit key to exit", markat.quitMs, abook.quitMs, "%.2f ms");
+  besideAbook("peak memory (max RSS)", static_cast<double>(markat.peakKb) / 1024.0,
+              static_cast<double>(abook.peakKb) / 1024.0, "%.2f MiB");
+  printRow("first screen sent to the terminal",
+           std::to_string(firstScreenBytes) + " B in " + std::to_string(firstScreenWrites) + " writes",
+           "one write is the floor", static_cast<double>(firstScreenWrites));
+  printRow("redraw that changes nothing", std::to_string(unchangedBytes) + " B",
+           "0 B (first redraw " + std::to_string(changedBytes) + " B)");
+  printRow("CPU per main-menu key", format("%.4f ms", perKeyMs), "under 1 ms");
   markat::bench::printListRows(options.markat);
   return 0;
 }

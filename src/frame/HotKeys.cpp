@@ -8,8 +8,7 @@ namespace {
 using platform::Key;
 namespace Scan = platform::Scan;
 
-constexpr std::uint8_t Extended = 0x80, CapsLock = 0x40, NumLock = 0x20, Alt = 0x08, Ctrl = 0x04,
-                       Shift = 0x01;
+constexpr std::uint8_t Extended = 0x80, Alt = 0x08, Ctrl = 0x04, Shift = 0x01;
 
 struct HotKeyBinding {
   std::optional<std::uint8_t> shiftState;  // none: matched on the key alone
@@ -17,17 +16,12 @@ struct HotKeyBinding {
   HotAction action;
 };
 
-// In binding order; bindings 1 to 9 need the exact shift state.
+// The bindings with a lock state (Caps Lock or Num Lock on) are left out: a terminal
+// reports no lock, so they could never match. The others need the exact shift state.
 constexpr HotKeyBinding kHotKeys[] = {
     {Extended, Scan::PgUp, HotAction::PreviousPage},
     {Extended, Scan::PgDn, HotAction::NextPage},
     {0x00, Scan::Esc, HotAction::MainMenu},
-    {Extended | CapsLock, Scan::PgUp, HotAction::PreviousPage},
-    {Extended | CapsLock, Scan::PgDn, HotAction::NextPage},
-    {CapsLock, Scan::Esc, HotAction::MainMenu},
-    {Extended | NumLock, Scan::PgUp, HotAction::PreviousPage},
-    {Extended | NumLock, Scan::PgDn, HotAction::NextPage},
-    {NumLock, Scan::Esc, HotAction::MainMenu},
     {std::nullopt, Scan::F4, HotAction::PrintByNumber},
 };
 
@@ -84,21 +78,16 @@ Key Keyboard::nextKey() {
 }
 
 std::uint8_t Keyboard::nextChar() {
-  if (pendingScan_) {
-    std::uint8_t scan = *pendingScan_;
-    pendingScan_.reset();
-    return scan;
-  }
   for (;;) {
     Key key = nextKey();
-    if (key.unmappable) continue;
-    if (key.ch == 0) pendingScan_ = key.scan;
+    // A key without a character of its own (a cursor or function key, an Alt combination)
+    // must not pass for a letter: it is ignored.
+    if (key.unmappable || key.ch == 0) continue;
     return key.ch;
   }
 }
 
 std::string Keyboard::readLine(int maxLength) {
-  pendingScan_.reset();
   std::string line = platform::editLine(screen_, [this] { return nextKeyHoldingHotKeys(); }, maxLength);
   actOnPending();
   return line;
@@ -128,7 +117,6 @@ void Keyboard::checkpoint() {
 
 void Keyboard::discardInput() {
   typeAhead_.reset();
-  pendingScan_.reset();
   while (console_.pollKey()) {
   }
 }
@@ -137,7 +125,6 @@ void Keyboard::actOnPending() {
   for (int i = 0; i < static_cast<int>(pending_.size()); ++i) {
     if (pending_[i]) {
       pending_[i] = false;
-      pendingScan_.reset();
       throw HotKeyInterrupt{static_cast<HotAction>(i)};
     }
   }

@@ -23,8 +23,8 @@ struct HotKeyInterrupt {
 struct BreakInterrupt {};
 
 // The keyboard flag byte of a key press, as the bindings compare it: 0x80 extended key,
-// 0x40 Caps Lock, 0x20 Num Lock, 0x08 Alt, 0x04 Ctrl, 0x01 Shift. Terminals report no
-// lock states, so the lock bits are never set.
+// 0x08 Alt, 0x04 Ctrl, 0x01 Shift. Terminals report no lock states (Caps Lock 0x40,
+// Num Lock 0x20), so those bits are never set.
 std::uint8_t shiftState(const platform::Key& key);
 
 // The action a key press is bound to, if any.
@@ -37,8 +37,8 @@ class Keyboard {
   // Waits for an ordinary key. Hot keys pressed meanwhile are held; once the key arrives
   // the first one acts and the key is dropped.
   platform::Key nextKey();
-  // One character as menus read it: a key without a character gives 0 now and its scan
-  // code at the next call.
+  // One character as menus and letter prompts read it: keys without a character of their
+  // own (and characters code page 437 lacks) are ignored, the wait goes on.
   std::uint8_t nextChar();
   // A line typed at the cursor, hot keys held until Enter.
   std::string readLine(int maxLength = 255);
@@ -53,7 +53,7 @@ class Keyboard {
 
   // Brings the console up to date with the screen.
   void show() { console_.render(screen_); }
-  // Empties the keyboard: type-ahead, a pending scan code and keys waiting at the console.
+  // Empties the keyboard: type-ahead and keys waiting at the console.
   void discardInput();
 
   bool pending(HotAction action) const { return pending_[static_cast<int>(action)]; }
@@ -66,7 +66,6 @@ class Keyboard {
   platform::Screen& screen_;
   std::array<bool, 4> pending_{};
   std::optional<platform::Key> typeAhead_;
-  std::optional<std::uint8_t> pendingScan_;
 };
 
 }  // namespace markat::app

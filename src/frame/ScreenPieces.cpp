@@ -76,7 +76,7 @@ void StatusLine(RunState& state) {
   const Settings& set = state.settings;
   s.writeAt(25, 1, Colour::RedBar, std::string(80, '\xDB'));
   // The separator at column 14 cuts a longer name.
-  s.writeAt(25, 2, Colour::BannerText, set.databaseName.substr(0, 12));
+  s.writeAt(25, 2, Colour::BannerText, visibleText(set.databaseName.substr(0, 12)));
   const std::string separator = toCp437(" ║ ");
   const std::string bar = toCp437("║");
   int col = 14;
@@ -88,9 +88,9 @@ void StatusLine(RunState& state) {
     col += static_cast<int>(text.size());
   };
   piece(Colour::Separator, separator);
-  piece(Colour::BannerText, set.printerPort);
+  piece(Colour::BannerText, visibleText(set.printerPort));
   piece(Colour::Separator, separator);
-  piece(Colour::BannerText, "RETURN ADDRESS=" + set.printReturnAddress);
+  piece(Colour::BannerText, "RETURN ADDRESS=" + visibleText(set.printReturnAddress));
   piece(Colour::Separator, separator);
   piece(Colour::BannerText, isOn(set.printBarCode) ? "BAR " : "    ");
   piece(Colour::Separator, bar);

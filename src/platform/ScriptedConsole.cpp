@@ -14,6 +14,21 @@ ScriptedConsole& ScriptedConsole::type(std::string_view text) {
   return *this;
 }
 
+ScriptedConsole& ScriptedConsole::keyWhileWorking(Key k) {
+  steps_.emplace_back(KeyWhileWorking{k});
+  return *this;
+}
+
+std::optional<Key> ScriptedConsole::pollKey() {
+  if (steps_.empty()) return std::nullopt;
+  auto* pressed = std::get_if<KeyWhileWorking>(&steps_.front());
+  if (pressed == nullptr) return std::nullopt;
+  Key key = pressed->key;
+  steps_.pop_front();
+  ++keysPolled_;
+  return key;
+}
+
 ScriptedConsole& ScriptedConsole::check(Check fn) {
   steps_.emplace_back(std::move(fn));
   return *this;
@@ -30,6 +45,7 @@ Key ScriptedConsole::waitKey(const Screen& screen) {
       continue;
     }
     ++keysRead_;
+    if (auto* pressed = std::get_if<KeyWhileWorking>(&step)) return pressed->key;
     return std::get<Key>(step);
   }
   throw ScriptExhausted("the program waited for key " + std::to_string(keysRead_ + 1) +

@@ -28,20 +28,28 @@ class ScriptedConsole : public Console {
   // The text followed by Enter.
   ScriptedConsole& line(std::string_view text) { type(text); return key(Key::character(13)); }
   ScriptedConsole& extended(std::uint8_t scan) { return key(Key::extended(scan)); }
+  // A key pressed while the program works: the next poll (a boundary between two steps)
+  // takes it, or the next wait if that comes first. Keys scripted otherwise reach waits only.
+  ScriptedConsole& keyWhileWorking(Key k);
   // Runs when the program next waits for a key after the keys scripted so far.
   ScriptedConsole& check(Check fn);
 
   void render(const Screen& screen) override;
   Key waitKey(const Screen& screen) override;
-  std::optional<Key> pollKey() override { return std::nullopt; }
+  std::optional<Key> pollKey() override;
 
   bool finished() const { return steps_.empty(); }
   int keysRead() const { return keysRead_; }
+  int keysPolled() const { return keysPolled_; }
   int renders() const { return renders_; }
 
  private:
-  std::deque<std::variant<Key, Check>> steps_;
+  struct KeyWhileWorking {
+    Key key;
+  };
+  std::deque<std::variant<Key, Check, KeyWhileWorking>> steps_;
   int keysRead_ = 0;
+  int keysPolled_ = 0;
   int renders_ = 0;
 };
 

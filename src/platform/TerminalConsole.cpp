@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -31,6 +32,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kCellCount = ScreenRows * ScreenCols;
+constexpr std::uint8_t kCtrlZ = 0x1A;
+constexpr std::chrono::milliseconds kLookInterval{4};
 // Short lines, so that even a narrow window shows them whole.
 constexpr const char* kTooSmallMessage = "MARKAT needs an 80x25 terminal.\nPlease make this window larger\n(it is %dx%d now).";
 
@@ -69,6 +72,14 @@ std::string terminfoString(const char* capability) {
   return value;
 }
 
+// TERM as a message may show it: one short line of printable characters.
+std::string printableTerminalType() {
+  const char* type = std::getenv("TERM");
+  std::string text;
+  for (const char* p = type ? type : ""; *p && text.size() < 40; ++p) text += (*p >= 0x20 && *p < 0x7F) ? *p : '?';
+  return text;
+}
+
 }  // namespace
 
 struct TerminalConsole::Impl {
@@ -87,6 +98,7 @@ struct TerminalConsole::Impl {
   bool inputReady();
   void waitForInput();
   void resolveEscDelay();
+  void suspend();
   std::optional<Key> deliverable(bool waiting);
 
   // First, so that its handlers are in place before curses looks for handlers of its own.
@@ -97,6 +109,7 @@ struct TerminalConsole::Impl {
 
   KeyDecoder decoder;
   Clock::time_point lastByte{};
+  Clock::time_point lastLook{};  // when a poll last asked the terminal for input
   bool inputClosed = false;
   bool breakDelivered = false;
 
@@ -110,6 +123,7 @@ struct TerminalConsole::Impl {
   int bellsPlayed = 0;
   int tonesPlayed = 0;
   bool tooSmall = false;
+  const Screen* lastScreen = nullptr;  // what the terminal shows, to paint again after a suspend
 };
 
 TerminalConsole::Impl::Impl() {
@@ -120,12 +134,18 @@ TerminalConsole::Impl::Impl() {
   // The character type alone: number formats stay those of the C locale.
   std::setlocale(LC_CTYPE, "");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const std::string termText = "TERM=" + printableTerminalType();
   terminal = newterm(nullptr, stdout, stdin);
-  if (terminal == nullptr) {
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("MARKAT cannot work this terminal (TERM=") + (type ? type : "") + ")");
-  }
+  if (terminal == nullptr)
+    throw std::runtime_error("unknown terminal type (" + termText + "): MARKAT needs a full-screen terminal");
   set_term(terminal);
+  // A terminal that cannot place the cursor (such as TERM=dumb) could show no screen:
+  // give up before anything is drawn, with the terminal as it was.
+  if (terminfoString("cup").empty()) {
+    delscreen(terminal);
+    terminal = nullptr;
+    throw std::runtime_error("this terminal (" + termText + ") cannot place the cursor: MARKAT needs a full-screen terminal");
+  }
   raw();
   noecho();
   nonl();
@@ -134,6 +154,9 @@ TerminalConsole::Impl::Impl() {
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   set_escdelay(static_cast<int>(KeyDecoder::EscDelay.count()));
+  // No look for typeahead while a refresh is sent: ncurses flushes its buffer before each
+  // look, which splits one screen into many writes. The key decoder reads input itself.
+  typeahead(-1);
   colours = setUpColours();
   signals.armEmergencyRestore(original, terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmcup"));
   fitToTerminal();
@@ -172,6 +195,7 @@ void TerminalConsole::Impl::showSizeMessage() {
 }
 
 void TerminalConsole::Impl::render(const Screen& screen) {
+  lastScreen = &screen;
   takeSignals();
   playSounds(screen);
   if (tooSmall) return;
@@ -302,11 +326,33 @@ std::optional<Key> TerminalConsole::Impl::deliverable(bool waiting) {
     return Key::breakKey();
   }
   while (auto key = decoder.next()) {
+    if (key->ch == kCtrlZ) {
+      suspend();
+      continue;
+    }
     // Keys typed while the screen cannot be shown would act blind; only Break counts.
     if (tooSmall && !key->isBreak) continue;
     return key;
   }
   return std::nullopt;
+}
+
+// Ctrl+Z in raw mode reaches the program as a byte; it stops the program as the terminal's
+// own suspend would: the terminal given back, the whole process group stopped (so that the
+// shell sees its job stopped), and on fg the screen painted again as it was.
+void TerminalConsole::Impl::suspend() {
+  struct sigaction stop {}, previous {};
+  ::sigaction(SIGTSTP, nullptr, &previous);
+  if (previous.sa_handler == SIG_IGN) return;  // started without job control: nothing could resume it
+  endwin();
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGTSTP, &stop, nullptr);
+  ::kill(0, SIGTSTP);
+  ::sigaction(SIGTSTP, &previous, nullptr);
+  // Resumed: the window may have another size now, and what it shows is unknown.
+  fitToTerminal();
+  if (lastScreen != nullptr) render(*lastScreen);
 }
 
 TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {}
@@ -325,6 +371,12 @@ Key TerminalConsole::waitKey(const Screen& screen) {
 
 std::optional<Key> TerminalConsole::pollKey() {
   if (auto key = impl_->deliverable(false)) return key;
+  // Polls come at every boundary of a long run (a record searched, a row listed): the
+  // terminal is looked at only every few milliseconds, which a person cannot tell apart
+  // from at once. The clock is read without a system call.
+  const Clock::time_point now = Clock::now();
+  if (now - impl_->lastLook < kLookInterval && !impl_->decoder.waitingForMore()) return std::nullopt;
+  impl_->lastLook = now;
   if (impl_->inputReady()) impl_->readInput();
   impl_->resolveEscDelay();
   return impl_->deliverable(false);

@@ -22,6 +22,7 @@ constexpr char kEndedMessage[] = "\r\nMARKAT ended by a signal without saving it
 struct HandlerState {
   int wakeRead = -1;
   int wakeWrite = -1;
+  volatile std::sig_atomic_t woken = 0;  // a byte may be waiting in the pipe
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t termination = 0;
   volatile std::sig_atomic_t armed = 0;
@@ -35,6 +36,7 @@ struct HandlerState {
 HandlerState g;
 
 void wake() {
+  g.woken = 1;
   char byte = 0;
   [[maybe_unused]] ssize_t n = ::write(g.wakeWrite, &byte, 1);
 }
@@ -127,6 +129,9 @@ TerminalSignals::~TerminalSignals() {
 int TerminalSignals::wakeDescriptor() const { return g.wakeRead; }
 
 void TerminalSignals::drain() {
+  // Called at every boundary: without a signal since the last call it costs no system call.
+  if (!g.woken) return;
+  g.woken = 0;
   char buffer[64];
   while (::read(g.wakeRead, buffer, sizeof buffer) > 0) {
   }

@@ -84,8 +84,13 @@ void Program::startUp() {
   for (const char* name : {print::ReturnAddressFile, print::ReturnAddressListFile, ConfigFile})
     state_.files.touch(name);
   bool pc8 = state_.settings.pc8SymbolSet;
-  state_.settings = parseSettings(state_.files.readFile(ConfigFile));
+  settingsBytesAtStart_ = state_.files.readFile(ConfigFile);
+  state_.settings = parseSettings(settingsBytesAtStart_);
   state_.settings.pc8SymbolSet = pc8;
+  if (!isPlainListName(state_.settings.databaseName)) {
+    state_.settings.databaseName = DefaultListFile;
+    listNameReplaced_ = true;
+  }
   state_.database.openList(listFileName(state_.settings.databaseName));
   state_.returnAddressList = print::loadReturnAddressList(state_.files);
   state_.browsePage = BrowsePage{};
@@ -118,6 +123,7 @@ void Program::drawMainScreen() {
   if (!state_.logoShown) {
     drawWelcome(state_);
     db::drawListDamageNotice(state_, 16, 1);
+    if (listNameReplaced_) put(screen_, 17, 1, Colour::Label, "MARKAT.CFG names no usable list; ADDRESS.LST is used.");
     state_.logoShown = true;
   } else {
     print::drawEnvelopePreview(state_);
@@ -162,7 +168,9 @@ void Program::exitSequence() {
   screen_.clearAll();
   screen_.showCursor(false);
   state_.database.closeList();
-  state_.files.replaceFile(ConfigFile, settingsFileBytes(state_.settings));
+  // An unchanged file is left alone: no rewrite, no sync.
+  const std::string settingsBytes = settingsFileBytes(state_.settings);
+  if (settingsBytes != settingsBytesAtStart_) state_.files.replaceFile(ConfigFile, settingsBytes);
   state_.database.compactList(listFileName(state_.settings.databaseName));
 }
 

@@ -42,6 +42,10 @@ class Program {
   ProgramResult endWithError(const std::string& what);
 
   std::string commandTail_;
+  // MARKAT.CFG as loaded: the exit writes it only when the settings' bytes differ.
+  std::string settingsBytesAtStart_;
+  // The settings named a list that cannot be used as a path; the first main screen says so.
+  bool listNameReplaced_ = false;
   platform::Screen screen_;
   Keyboard keyboard_;
   DeviceErrorTrap trap_;

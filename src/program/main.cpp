@@ -84,7 +84,14 @@ int main(int argc, char** argv) {
   int exitStatus = 0;
   if (!parseCommandLine(argc, argv, commandLine, exitStatus)) return exitStatus;
 
-  markat::platform::DirectoryLock lock(std::filesystem::current_path().string());
+  std::error_code noDirectory;
+  const std::filesystem::path directory = std::filesystem::current_path(noDirectory);
+  if (noDirectory) {
+    std::fprintf(stderr, "markat: the current directory cannot be used (%s); change to an existing one\n",
+                 noDirectory.message().c_str());
+    return 1;
+  }
+  markat::platform::DirectoryLock lock(directory.string());
   if (!lock.acquired()) {
     std::fprintf(stderr, "markat: %s\n", lock.problem().c_str());
     return 1;

@@ -103,13 +103,57 @@ TEST_F(KeyboardTest, BreakEndsAnyWaitAtOnce) {
   EXPECT_THROW(keyboard.readLine(), BreakInterrupt);
 }
 
-TEST_F(KeyboardTest, MenuKeyFoldsOnlyAToZAndSplitsExtendedKeys) {
-  keys.key('a').key('z').key('A').key('1').key('\x82').key('{')
-      .extended(Scan::Down).extended(Scan::Del).extended(Scan::F7);
+TEST_F(KeyboardTest, MenuKeyFoldsOnlyAToZ) {
+  keys.key('a').key('z').key('A').key('1').key('\x82').key('{');
   std::vector<int> got;
-  for (int i = 0; i < 12; ++i) got.push_back(MenuKey(keyboard));
-  std::vector<int> expected = {'A', 'Z', 'A', '1', 0x82, '{', 0, 'P', 0, 'S', 0, 'A'};
+  for (int i = 0; i < 6; ++i) got.push_back(MenuKey(keyboard));
+  std::vector<int> expected = {'A', 'Z', 'A', '1', 0x82, '{'};
   EXPECT_EQ(got, expected);
+}
+
+Key alt(char letter) {
+  Key k = Key::extended(0);
+  k.alt = true;
+  k.scan = static_cast<std::uint8_t>(letter == 'd' ? 32 : 19);  // Alt+D, Alt+R
+  return k;
+}
+
+// Keys without a character of their own are skipped: none passes for a letter, not even
+// for the one its scan code once stood for (Down 'P', Delete 'S', F10 'D').
+struct NoCharacterCase {
+  const char* name;
+  Key key;
+};
+
+class MenuKeySkipsKeysWithoutACharacter : public KeyboardTest,
+                                          public ::testing::WithParamInterface<NoCharacterCase> {};
+
+TEST_P(MenuKeySkipsKeysWithoutACharacter, AndReturnsTheNextCharacter) {
+  keys.key(GetParam().key).key('y');
+  EXPECT_EQ(MenuKey(keyboard), 'Y');
+  EXPECT_EQ(keys.keysRead(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKeySkipsKeysWithoutACharacter,
+    ::testing::Values(NoCharacterCase{"Down", Key::extended(Scan::Down)},
+                      NoCharacterCase{"Up", Key::extended(Scan::Up)},
+                      NoCharacterCase{"Right", Key::extended(Scan::Right)},
+                      NoCharacterCase{"Delete", Key::extended(Scan::Del)},
+                      NoCharacterCase{"Insert", Key::extended(Scan::Ins)},
+                      NoCharacterCase{"Home", Key::extended(Scan::Home)},
+                      NoCharacterCase{"End", Key::extended(Scan::End)},
+                      NoCharacterCase{"F7", Key::extended(Scan::F7)},
+                      NoCharacterCase{"F10", Key::extended(Scan::F10)},
+                      NoCharacterCase{"F12", Key::extended(Scan::F12)},
+                      NoCharacterCase{"AltD", alt('d')},
+                      NoCharacterCase{"AltR", alt('r')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardTest, AnyKeyWaitEndsOnAKeyWithoutACharacter) {
+  keys.extended(Scan::Down).key('q');
+  EXPECT_EQ(keyboard.nextKey(), Key::extended(Scan::Down));
+  EXPECT_EQ(MenuKey(keyboard), 'Q');
 }
 
 TEST_F(KeyboardTest, MenuKeyIgnoresCharactersWithoutACodePage437Form) {

@@ -1,6 +1,10 @@
 #include "program/Program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "platform/Cp437.h"
 #include "support/Session.h"
@@ -10,6 +14,19 @@ namespace {
 
 using platform::Screen;
 using platform::toCp437;
+
+ino_t inodeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
+}
+
+std::vector<std::string> directoryEntries(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 bool showsWelcomeLogo(const Screen& s) { return s.text(9).find('\xB1') != std::string::npos; }
 bool showsMainMenu(const Screen& s) {
@@ -96,8 +113,7 @@ TEST(Program, EscThenALetterRedrawsWithoutActing) {
   EXPECT_TRUE(session.printers.portsOpened.empty());
 }
 
-// Lower-case letters act like upper-case ones; a key without a character reaches the menu
-// as code 0 (nothing) and then its scan code, so Down acts as P and Delete as S.
+// Lower-case letters act like upper-case ones.
 TEST(Program, MenuKeysOpenTheirScreensWhateverTheyArriveAs) {
   struct Case {
     const char* name;
@@ -108,8 +124,6 @@ TEST(Program, MenuKeysOpenTheirScreensWhateverTheyArriveAs) {
       {"a", platform::Key::character('a'), 8, 33, "ENTER NEW RECORDS"},
       {"e", platform::Key::character('e'), 8, 32, "SEARCH DATABASE"},
       {"d", platform::Key::character('d'), 8, 33, "SELECT DATABASE"},
-      {"Down", platform::Key::extended(platform::Scan::Down), 8, 32, "SEARCH DATABASE"},
-      {"Delete", platform::Key::extended(platform::Scan::Del), 1, 1, "Record 1 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,6 +138,29 @@ TEST(Program, MenuKeysOpenTheirScreensWhateverTheyArriveAs) {
     session.keys.key('X');
     EXPECT_EQ(session.run().exitStatus, 0);
   }
+}
+
+// A key without a character selects nothing: not the item its scan code once spelled
+// (Down 'P', Delete 'S', Right 'M', F7 to F10 'A' to 'D'), nor any other.
+TEST(Program, KeysWithoutACharacterLeaveTheMainMenuAsItIs) {
+  using platform::Key;
+  namespace Scan = platform::Scan;
+  test::Session session;
+  session.keys.key('?');  // past the logo, so that every later drawing is the same
+  for (std::uint8_t scan : {Scan::Down, Scan::Del, Scan::Right, Scan::F7, Scan::F8, Scan::F9, Scan::F10,
+                            Scan::Ins, Scan::Home, Scan::End, Scan::Up, Scan::Left}) {
+    session.keys.extended(scan);
+    Key altX = Key::extended(45);
+    altX.alt = true;
+    session.keys.key(altX);
+  }
+  session.keys.check([](const Screen& s) {
+    EXPECT_TRUE(showsMainMenu(s));
+    EXPECT_FALSE(showsWelcomeLogo(s));
+  });
+  session.keys.key('X');
+  EXPECT_EQ(session.run().exitStatus, 0);
+  EXPECT_TRUE(session.printers.portsOpened.empty());
 }
 
 TEST(Program, CommandTailSetsThePc8SymbolSetOnlyForTheWordAlone) {
@@ -148,14 +185,78 @@ TEST(Program, ReturnAddressChoicesAreTheFirstSixRecords) {
   EXPECT_EQ(list.slots[6].line(1), db::fitLine("SENDER 6"));
 }
 
-TEST(Program, ListNameLeadingOutOfTheDirectoryEndsTheRunUnsaved) {
+struct UnusableListNameCase {
+  const char* name;
+  std::string firstLine;
+};
+
+class UnusableListName : public ::testing::TestWithParam<UnusableListNameCase> {};
+
+// A list name from the settings file that is no plain file name here is never used as a
+// path: ADDRESS.LST takes its place and the first main screen says so.
+TEST_P(UnusableListName, IsReplacedByTheDefaultListAndReported) {
   test::Session session;
-  const std::string cfg = "../OUTSIDE.LST\r\nY\r\n";
-  session.dir.write("MARKAT.CFG", cfg);
+  session.dir.write("MARKAT.CFG", GetParam().firstLine + "\r\nN\r\n");
+  session.keys.check([](const Screen& s) {
+    const std::string message = "MARKAT.CFG names no usable list; ADDRESS.LST is used.";
+    EXPECT_EQ(s.text(17, 1, static_cast<int>(message.size())), message);
+    EXPECT_EQ(s.cell(17, 1).foreground, 14);
+    EXPECT_EQ(s.cell(17, 1).background, 0);
+    EXPECT_EQ(s.text(25, 2, 12), "ADDRESS.LST");
+    EXPECT_TRUE(showsWelcomeLogo(s));
+  });
+  session.keys.key('?').check([](const Screen& s) { EXPECT_EQ(s.text(17).find("MARKAT.CFG"), std::string::npos); });
+  session.keys.key('X');
   ProgramResult result = session.run();
-  EXPECT_NE(result.exitStatus, 0);
-  EXPECT_NE(result.message.find("OUTSIDE.LST"), std::string::npos);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(session.dir.read("MARKAT.CFG"), "ADDRESS.LST\r\nN\r\nLPT1:\r\nC\r\nR\r\n4.0\r\n2.2\r\nY\r\n");
+  EXPECT_TRUE(session.dir.exists("ADDRESS.LST"));
+  EXPECT_EQ(directoryEntries(session.dir.path()),
+            (std::vector<std::string>{"ADDRESS.LST", "MARKAT.CFG", "RETADDR.FIL", "RETADDR.LST"}));
+}
+
+std::string randomBytes(std::size_t n) {
+  std::string bytes;
+  unsigned state = 12345;
+  while (bytes.size() < n) {
+    state = state * 1103515245u + 12345u;
+    char c = static_cast<char>(state >> 16);
+    if (c != '\r' && c != '\n') bytes += c;
+  }
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnusableListName,
+    ::testing::Values(UnusableListNameCase{"up_and_out", "../OUTSIDE.LST"},
+                      UnusableListNameCase{"sub_directory", "data/A.LST"},
+                      UnusableListNameCase{"parent", ".."},
+                      UnusableListNameCase{"empty", ""},
+                      UnusableListNameCase{"thirteen_bytes", "ABCDEFGHI.LST"},
+                      UnusableListNameCase{"control_bytes", "A\x1b[2J.LST"},
+                      UnusableListNameCase{"random_300_bytes", randomBytes(300)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Program, ControlBytesOfASettingShowAsStandInsOnTheStatusLine) {
+  test::Session session;
+  session.dir.write("MARKAT.CFG", std::string("A.LST\r\nY\r\nL\x1b[2J\0\a:\r\n", 18));
+  session.keys.check([](const Screen& s) {
+    EXPECT_EQ(s.text(25, 17, 24), "L?[2J??:");
+    for (int col = 1; col <= 80; ++col) EXPECT_GE(s.charAt(25, col), 0x20) << "column " << col;
+  });
+  session.keys.key('X');
+  EXPECT_EQ(session.run().exitStatus, 0);
+}
+
+TEST(Program, UnchangedSettingsFileIsNotRewrittenAtExit) {
+  test::Session session;
+  const std::string cfg = "ADDRESS.LST\r\nN\r\nLPT2:\r\nC\r\nR\r\n4.0\r\n2.2\r\nY\r\n";
+  session.dir.write("MARKAT.CFG", cfg);
+  const ino_t before = inodeOf(session.dir.file("MARKAT.CFG"));
+  session.keys.key('X');
+  EXPECT_EQ(session.run().exitStatus, 0);
   EXPECT_EQ(session.dir.read("MARKAT.CFG"), cfg);
+  EXPECT_EQ(inodeOf(session.dir.file("MARKAT.CFG")), before);
 }
 
 TEST(Program, ScriptRunningOutIsATestFailureNotAHang) {

@@ -1,5 +1,6 @@
 #include "model/settings/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +14,12 @@ class LineReader {
  public:
   explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
   bool atEnd() const { return pos_ >= bytes_.size(); }
+  // The next line, cut to MaxSettingLength bytes.
   std::string next() {
     std::size_t start = pos_;
-    while (pos_ < bytes_.size() && bytes_[pos_] != '\r' && bytes_[pos_] != '\n') ++pos_;
-    std::string line(bytes_.substr(start, pos_ - start));
+    std::size_t end = bytes_.find_first_of("\r\n", pos_);
+    pos_ = end == std::string_view::npos ? bytes_.size() : end;
+    std::string line(bytes_.substr(start, std::min(pos_ - start, MaxSettingLength)));
     if (pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
     if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
     return line;
@@ -39,6 +42,24 @@ Settings parseSettings(std::string_view bytes) {
     *field = in.next();
   }
   return s;
+}
+
+bool isPlainListName(std::string_view name) {
+  if (name.empty() || name.size() > 12 || name == "." || name == "..") return false;
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+std::string visibleText(std::string_view value) {
+  std::string out(value);
+  for (char& c : out) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
+  return out;
 }
 
 std::string settingsFileBytes(const Settings& s) {

@@ -1,5 +1,6 @@
 #pragma once
 // The user's settings and their file "MARKAT.CFG": eight CR LF lines.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,9 +9,12 @@
 namespace markat::app {
 
 inline constexpr const char* ConfigFile = "MARKAT.CFG";
+inline constexpr const char* DefaultListFile = "ADDRESS.LST";
+// A line of the file longer than this is cut to it on loading.
+inline constexpr std::size_t MaxSettingLength = 255;
 
 struct Settings {
-  std::string databaseName = "ADDRESS.LST";
+  std::string databaseName = DefaultListFile;
   std::string printReturnAddress = "Y";
   std::string printerPort = "LPT1:";
   std::string fontCode = "C";
@@ -22,8 +26,18 @@ struct Settings {
 };
 
 // Settings from the bytes of the file. An empty file gives the defaults; the five- and
-// seven-line layouts (and any shorter file) take the defaults for what is missing.
+// seven-line layouts (and any shorter file) take the defaults for what is missing. Each
+// value is cut to MaxSettingLength bytes.
 Settings parseSettings(std::string_view bytes);
+
+// True when a list name read from the file names a plain file of the current directory
+// (1 to 12 bytes, no path separator, not "." or "..", no control byte), so that it can be
+// used as a path as it stands.
+bool isPlainListName(std::string_view name);
+
+// The bytes of a value as the status line may show them: a control byte becomes a
+// visible stand-in, so that it never reaches the terminal.
+std::string visibleText(std::string_view value);
 
 // The file's bytes for the settings: the database name upper-cased, the rest as held.
 std::string settingsFileBytes(const Settings& settings);

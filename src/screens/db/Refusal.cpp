@@ -1,7 +1,6 @@
 #include "screens/db/Refusal.h"
 
 #include "frame/Colours.h"
-#include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
 #include "model/lists/SearchMatch.h"
 
@@ -15,7 +14,7 @@ void refuseOnRow22(app::RunState& state, int col, platform::ColourPair colour, s
   app::put(screen, 22, col != 0 ? col : centredColumn(static_cast<int>(message.size())), colour, message);
   if (pressAnyKey) app::put(screen, 24, 33, app::Colour::Wait, "Press Any Key....");
   screen.setColour(app::Colour::Normal);
-  app::MenuKey(state.keyboard);
+  state.keyboard.nextKey();
   screen.clearRows(22, 22);
 }
 

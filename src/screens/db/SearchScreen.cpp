@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "frame/Colours.h"
-#include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
 #include "screens/db/RecordView.h"
 #include "model/lists/SearchMatch.h"
@@ -69,7 +68,7 @@ void showNoMatch(RunState& state, const std::string& searchText) {
   screen.writeAt(13, column, Colour::RedOnWhite, message);
   put(screen, 15, 33, Colour::RedOnWhite, "Press Any Key....");
   screen.setColour(Colour::Normal);
-  MenuKey(state.keyboard);
+  state.keyboard.nextKey();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "frame/Colours.h"
-#include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
 
 namespace markat::print {
@@ -51,7 +50,9 @@ bool showLoadingInstructions(app::RunState& state, LoadingVariant variant) {
     for (int i = 0; i < 4; ++i) app::put(s, 19 + i, TextColumn, app::Colour::Bright, entry.lines[i]);
   }
   s.setColour(app::Colour::Normal);
-  return app::MenuKey(state.keyboard) != 'Q';
+  // A wait for any key: a key without a character prints too; only Q aborts.
+  const platform::Key key = state.keyboard.nextKey();
+  return key.ch != 'Q' && key.ch != 'q';
 }
 
 }  // namespace markat::print
