@@ -1,5 +1,6 @@
 #include "frame/HotKeys.h"
 
+#include "model/exchange/Cp437Transliterator.h"
 #include "platform/LineEditor.h"
 
 namespace markat::app {
@@ -88,9 +89,17 @@ std::uint8_t Keyboard::nextChar() {
 }
 
 std::string Keyboard::readLine(int maxLength) {
-  std::string line = platform::editLine(screen_, [this] { return nextKeyHoldingHotKeys(); }, maxLength);
+  std::string line = platform::editLine(
+      screen_, [this] { return nextKeyHoldingHotKeys(); }, maxLength, [this](char32_t ch) { return transliterate(ch); });
   actOnPending();
   return line;
+}
+
+std::string Keyboard::transliterate(char32_t ch) {
+  if (!transliterator_) transliterator_ = exchange::makeTransliterator();
+  std::string spelled = transliterator_->characterToCp437(ch);
+  // "?" stands for a character that has no Latin form, or for a module that did not load.
+  return spelled == "?" ? std::string() : spelled;
 }
 
 void Keyboard::waitForHotKey() {

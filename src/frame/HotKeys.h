@@ -2,9 +2,11 @@
 // The program-wide hot keys and the keyboard that holds them back until a boundary.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "model/exchange/Transliterator.h"
 #include "platform/Console.h"
 #include "platform/Key.h"
 #include "platform/Screen.h"
@@ -62,8 +64,12 @@ class Keyboard {
   platform::Key take();
   void actOnPending();
 
+  // A typed character code page 437 lacks; the transliteration loads on first use.
+  std::string transliterate(char32_t ch);
+
   platform::Console& console_;
   platform::Screen& screen_;
+  std::unique_ptr<exchange::Transliterator> transliterator_;
   std::array<bool, 4> pending_{};
   std::optional<platform::Key> typeAhead_;
 };

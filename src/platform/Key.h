@@ -23,12 +23,18 @@ struct Key {
   bool ctrl = false;
   bool alt = false;
   bool unmappable = false;  // a typed character that code page 437 cannot hold
+  char32_t codePoint = 0;   // that character, when the terminal sent it as valid UTF-8
   bool isBreak = false;     // Ctrl+C, the terminal's Ctrl+Break
 
   static Key character(std::uint8_t c) { return Key{c, c == Char::Esc ? Scan::Esc : std::uint8_t{0}}; }
   static Key extended(std::uint8_t scanCode) { return Key{0, scanCode}; }
   static Key breakKey() { Key k; k.isBreak = true; return k; }
-  static Key unmappableCharacter() { Key k; k.unmappable = true; return k; }
+  static Key unmappableCharacter(char32_t codePoint = 0) {
+    Key k;
+    k.unmappable = true;
+    k.codePoint = codePoint;
+    return k;
+  }
 
   bool modified() const { return shift || ctrl || alt; }
   bool isExtended(std::uint8_t scanCode) const { return ch == 0 && !unmappable && !isBreak && scan == scanCode; }

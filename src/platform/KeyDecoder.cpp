@@ -240,7 +240,8 @@ KeyDecoder::Step KeyDecoder::decodeUtf8(bool final) const {
   bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
   if (overlong || surrogate || ch > 0x10FFFF) return {Outcome::Key, length, Key::unmappableCharacter()};
   if (auto byte = unicodeToCp437(ch)) return {Outcome::Key, length, Key::character(*byte)};
-  return {Outcome::Key, length, Key::unmappableCharacter()};
+  // C1 controls are no characters to spell.
+  return {Outcome::Key, length, Key::unmappableCharacter(ch >= 0xA0 ? ch : 0)};
 }
 
 }  // namespace markat::platform

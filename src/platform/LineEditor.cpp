@@ -31,7 +31,8 @@ class Field {
 
 }  // namespace
 
-std::string editLine(Screen& screen, const std::function<Key()>& nextKey, int maxLength) {
+std::string editLine(Screen& screen, const std::function<Key()>& nextKey, int maxLength,
+                     const Transliterate& transliterate) {
   Field field(screen);
   std::string text;
   int cursor = 0;
@@ -40,7 +41,16 @@ std::string editLine(Screen& screen, const std::function<Key()>& nextKey, int ma
   for (;;) {
     Key key = nextKey();
     if (key.unmappable) {
-      screen.bell();
+      std::string spelled = key.codePoint != 0 && transliterate ? transliterate(key.codePoint) : std::string();
+      bool printable = !spelled.empty() && std::all_of(spelled.begin(), spelled.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 32 && c != 127;
+      });
+      if (!printable || static_cast<int>(text.size() + spelled.size()) > maxLength) {
+        screen.bell();
+      } else {
+        text.insert(static_cast<std::size_t>(cursor), spelled);
+        cursor += static_cast<int>(spelled.size());
+      }
     } else if (key.ch == Char::Enter) {
       return text;
     } else if (key.ch == Char::Backspace) {

@@ -11,10 +11,16 @@ namespace markat::platform {
 
 constexpr int MaxLineLength = 255;
 
+// The code page 437 spelling of a typed character that code page 437 lacks (€ as "EUR");
+// empty when there is none.
+using Transliterate = std::function<std::string(char32_t)>;
+
 // Reads one line starting at the cursor. Control characters never enter the line (they
 // would reach records and printers as commands); a character with no code page 437 form
-// and a full line are refused with a bell. Text longer than the rest of the row scrolls
-// within it instead of wrapping.
-std::string editLine(Screen& screen, const std::function<Key()>& nextKey, int maxLength = MaxLineLength);
+// is entered as its transliteration, and refused with a bell when it has none or it
+// does not fit, as is a full line. Text longer than the rest of the row scrolls within
+// it instead of wrapping.
+std::string editLine(Screen& screen, const std::function<Key()>& nextKey, int maxLength = MaxLineLength,
+                     const Transliterate& transliterate = {});
 
 }  // namespace markat::platform

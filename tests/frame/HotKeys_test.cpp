@@ -161,5 +161,18 @@ TEST_F(KeyboardTest, MenuKeyIgnoresCharactersWithoutACodePage437Form) {
   EXPECT_EQ(MenuKey(keyboard), 'B');
 }
 
+TEST_F(KeyboardTest, ATypedLineSpellsCharactersCodePage437LacksInLatin) {
+  // Ł, ź and € have no code page 437 form; ó has one and stays.
+  keys.key(Key::unmappableCharacter(U'\u0141'))
+      .key('\xA2')
+      .key('d')
+      .key(Key::unmappableCharacter(U'\u017A'))
+      .key(' ')
+      .key(Key::unmappableCharacter(U'\u20AC'))
+      .key('5')
+      .key('\r');
+  EXPECT_EQ(keyboard.readLine(), "L\xA2" "dz EUR5");
+}
+
 }  // namespace
 }  // namespace markat::app
