@@ -8,6 +8,10 @@ namespace {
 
 std::optional<std::string> queueProblem(std::string_view prefix, std::string_view queue) {
   if (platform::isQueueName(queue)) return std::nullopt;
+  if (queue.empty()) {
+    std::string alone(prefix.substr(0, prefix.size() - 1));
+    return std::string(prefix) + " names no queue (" + alone + " alone is the default one)";
+  }
   return std::string(prefix) + std::string(queue) +
          ": a queue name is letters, digits, '_', '-' and '.', not beginning with '-'";
 }

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DestinationCase{"print:Office-Laser", ""}, DestinationCase{"pdf:env.pdf", ""},
                       DestinationCase{"png:/tmp/preview/env.png", ""}, DestinationCase{"socket:printer:9100", ""},
                       DestinationCase{"/dev/usb/lp0", ""}, DestinationCase{"capture.prn", ""},
-                      DestinationCase{"", "empty"}, DestinationCase{"lp:", "queue name"},
+                      DestinationCase{"", "empty"}, DestinationCase{"lp:", "lp: names no queue"},
                       DestinationCase{"lp:a;rm -rf x", "queue name"}, DestinationCase{"print:-o", "queue name"},
                       DestinationCase{"print:a b", "queue name"}, DestinationCase{"pdf:", "needs a FILE"},
                       DestinationCase{"png:", "needs a FILE"}, DestinationCase{"socket:", "socket:HOST"},

@@ -52,7 +52,7 @@ TEST(PortCommand, RefusesToRewriteAFileWithLinesItCannotTake) {
   EXPECT_EQ(dir.read("MARKAT.PRT"), "LPT1=lp\nprinter=big\n");
 }
 
-TEST(PortCommand, WaitsForNoOneButRefusesWhileTheDirectoryIsInUse) {
+TEST(PortCommand, ListsButChangesNothingWhileTheDirectoryIsInUse) {
   TempDir dir;
   platform::DirectoryLock other(dir.path());
   ASSERT_TRUE(other.acquired());
