@@ -1,5 +1,5 @@
-// markat_render_bench: the renderer in-process (after a first render has loaded the fonts)
-// beside gpcl6 as a whole process on the same envelope.
+// markat_render_bench: the renderer in-process (after a first render has loaded the fonts),
+// and `markat render` beside gpcl6, each as a whole process, on the same envelope.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,10 +48,20 @@ int main() {
   std::printf("envelope to 300 dpi PNG:                  %8.2f ms  (goal < 50)\n", png);
   std::printf("250-record listing (13 pages) to PDF:     %8.2f ms  (goal < 100)\n", list);
 
+  std::ofstream(dir + "/env.prn", std::ios::binary) << envelope;
+  auto markatRender = [&](const std::string& output) {
+    return bestMs(5, [&] {
+      std::string command = std::string(MARKAT_BINARY) + " render --output " + dir + "/" + output + " " + dir +
+                            "/env.prn 2>/dev/null";
+      if (std::system(command.c_str()) != 0) ok = false;
+    });
+  };
+  std::printf("markat render process, envelope to PDF:   %8.2f ms\n", markatRender("m.pdf"));
+  std::printf("markat render process, to 300 dpi PNG:    %8.2f ms\n", markatRender("m.png"));
+
   const char* gpcl6 = std::getenv("MARKAT_GPCL6");
   std::string tool = gpcl6 ? gpcl6 : MARKAT_GPCL6;
   if (::access(tool.c_str(), X_OK) == 0) {
-    std::ofstream(dir + "/env.prn", std::ios::binary) << envelope;
     auto run = [&](const std::string& args) {
       return bestMs(5, [&] {
         std::string command = tool + " -q -dNOPAUSE -dBATCH -g2850x1237 " + args + " " + dir + "/env.prn >/dev/null 2>&1";

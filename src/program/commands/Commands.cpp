@@ -15,6 +15,9 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"list", "[--list NAME]", runListCommand},
+    {"port", "[--envelope SIZE] [--paper letter|a4] [LPTn DEST]", runPortCommand},
+    {"render", "[--output FILE.pdf|FILE.png] [--envelope SIZE] [--paper letter|a4] [--dpi N] CAPTURE",
+     runRenderCommand},
 };
 
 }  // namespace

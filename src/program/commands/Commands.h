@@ -17,5 +17,7 @@ std::optional<int> runCommand(const std::vector<std::string>& words, const Comma
 std::string commandUsage();
 
 int runListCommand(const std::vector<std::string>& words, const CommandContext& context);
+int runPortCommand(const std::vector<std::string>& words, const CommandContext& context);
+int runRenderCommand(const std::vector<std::string>& words, const CommandContext& context);
 
 }  // namespace markat::app

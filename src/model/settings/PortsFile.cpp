@@ -1,0 +1,123 @@
+#include "model/settings/PortsFile.h"
+
+#include "model/settings/PortDestination.h"
+
+namespace markat::app {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  std::size_t end = text.find_last_not_of(" \t");
+  return text.substr(start, end - start + 1);
+}
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::optional<render::PageSize> findSize(render::PageKind kind, std::string_view name, std::string& problem) {
+  if (auto size = render::findPageSize(kind, name)) return size;
+  std::string names;
+  for (const render::PageSize& size : render::pageSizes())
+    if (size.kind == kind) names += (names.empty() ? "" : ", ") + std::string(size.name);
+  problem = "\"" + std::string(name) + "\" is not " + (kind == render::PageKind::Envelope ? "an envelope" : "a paper") +
+            " size (" + names + ")";
+  return std::nullopt;
+}
+
+// Takes one "KEY=VALUE" line into ports; the problem when it cannot.
+std::optional<std::string> takeLine(std::string_view line, PortsFile& ports, std::array<bool, 5>& seen) {
+  std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return "not KEY=VALUE";
+  std::string_view key = trimmed(line.substr(0, equals));
+  std::string_view value = trimmed(line.substr(equals + 1));
+  std::string name = lowered(key);
+  std::size_t slot;
+  if (int port = name.size() == 4 ? portOfName(name) : 0)
+    slot = static_cast<std::size_t>(port - 1);
+  else if (name == "envelope")
+    slot = 3;
+  else if (name == "paper")
+    slot = 4;
+  else
+    return "\"" + std::string(key) + "\" is not LPT1, LPT2, LPT3, envelope or paper";
+  if (seen[slot]) return std::string(key) + " is given twice";
+
+  std::string problem;
+  if (slot < 3) {
+    if (auto why = destinationProblem(value)) return *why;
+    ports.destinations[slot] = std::string(value);
+  } else if (slot == 3) {
+    if (!(ports.envelope = findEnvelope(value, problem))) return problem;
+  } else if (!(ports.paper = findPaper(value, problem))) {
+    return problem;
+  }
+  seen[slot] = true;
+  return std::nullopt;
+}
+
+bool sameSize(const std::optional<render::PageSize>& a, const std::optional<render::PageSize>& b) {
+  return a.has_value() == b.has_value() && (!a || a->name == b->name);
+}
+
+}  // namespace
+
+bool PortsFile::operator==(const PortsFile& other) const {
+  return destinations == other.destinations && sameSize(envelope, other.envelope) && sameSize(paper, other.paper);
+}
+
+std::optional<render::PageSize> findEnvelope(std::string_view name, std::string& problem) {
+  return findSize(render::PageKind::Envelope, name, problem);
+}
+
+std::optional<render::PageSize> findPaper(std::string_view name, std::string& problem) {
+  return findSize(render::PageKind::Paper, name, problem);
+}
+
+PortsFileReading parsePortsFile(std::string_view bytes) {
+  PortsFileReading reading;
+  std::array<bool, 5> seen{};
+  int number = 0;
+  while (!bytes.empty()) {
+    std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+    ++number;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (trimmed(line).empty()) continue;
+    if (auto problem = takeLine(line, reading.ports, seen))
+      reading.problems.push_back("line " + std::to_string(number) + ": " + std::string(line) + ": " + *problem);
+  }
+  return reading;
+}
+
+std::string portsFileBytes(const PortsFile& ports) {
+  std::string bytes;
+  for (std::size_t n = 0; n < ports.destinations.size(); ++n)
+    if (!ports.destinations[n].empty()) bytes += "LPT" + std::to_string(n + 1) + "=" + ports.destinations[n] + "\n";
+  if (ports.envelope) bytes += "envelope=" + std::string(ports.envelope->name) + "\n";
+  if (ports.paper) bytes += "paper=" + std::string(ports.paper->name) + "\n";
+  return bytes;
+}
+
+PortsFileReading readPortsFile(platform::FileSystem& files) {
+  if (!files.exists(PortsFileName)) return {};
+  return parsePortsFile(files.readFile(PortsFileName));
+}
+
+void writePortsFile(platform::FileSystem& files, const PortsFile& ports) {
+  files.replaceFile(PortsFileName, portsFileBytes(ports));
+}
+
+render::PageOptions pageOptionsOf(const PortsFile& ports) {
+  render::PageOptions options;
+  if (ports.envelope) options.envelope = *ports.envelope;
+  if (ports.paper) options.paper = *ports.paper;
+  return options;
+}
+
+}  // namespace markat::app

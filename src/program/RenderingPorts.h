@@ -1,0 +1,52 @@
+#pragma once
+// Printer ports that render each job instead of passing its PCL on:
+//   pdf:FILE      the job's pages as one PDF that replaces FILE (a live preview)
+//   png:FILE      the same as PNG: FILE, or FILE-1.png, FILE-2.png, ... for several pages
+//   print         the job as a PDF through CUPS to the default queue, with the page's media
+//   print:QUEUE   the same to QUEUE
+// The job is collected by write() and rendered at finish(); an abandoned job never is.
+// A render that fails is a printer not responding, in the words of the system or CUPS,
+// with the job kept for the repeat.
+#include <memory>
+#include <string>
+
+#include "model/render/PageModel.h"
+#include "model/render/RenderClient.h"
+#include "platform/PrinterPort.h"
+
+namespace markat::app {
+
+// The port a rendering destination leads to, FILE taken from the data directory when it
+// is relative; nullptr for a destination of any other kind. Throws IoError (Other) for a
+// queue that is not a queue name.
+std::unique_ptr<platform::PrinterPort> openRenderingPort(const std::string& destination, const std::string& directory,
+                                                         const render::PageOptions& pages);
+
+class RenderedFilePort : public platform::PrinterPort {
+ public:
+  RenderedFilePort(render::OutputFormat format, std::string path, render::PageOptions pages)
+      : format_(format), path_(std::move(path)), pages_(std::move(pages)) {}
+  void write(std::string_view bytes) override { job_.append(bytes); }
+  void finish() override;
+
+ private:
+  render::OutputFormat format_;
+  std::string path_;
+  render::PageOptions pages_;
+  std::string job_;
+};
+
+class CupsPrintPort : public platform::PrinterPort {
+ public:
+  // An empty queue is CUPS's default destination.
+  CupsPrintPort(std::string queue, render::PageOptions pages);
+  void write(std::string_view bytes) override { job_.append(bytes); }
+  void finish() override;
+
+ private:
+  std::string queue_;
+  render::PageOptions pages_;
+  std::string job_;
+};
+
+}  // namespace markat::app

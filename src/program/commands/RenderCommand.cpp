@@ -1,0 +1,151 @@
+// markat render: a capture file (jobs appended as a port captured them) drawn as the
+// printer would print it, into one PDF or PNG pages. Reads no list and takes no lock.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "model/render/PagePaths.h"
+#include "model/render/PclReader.h"
+#include "model/render/RenderClient.h"
+#include "model/settings/PortsFile.h"
+#include "program/PrinterOptions.h"
+#include "program/commands/CommandArguments.h"
+#include "program/commands/Commands.h"
+
+namespace markat::app {
+namespace {
+
+constexpr OptionSpec kOptions[] = {{"--output", true}, {"--envelope", true}, {"--paper", true}, {"--dpi", true}};
+constexpr int kMinDpi = 72;
+constexpr int kMaxDpi = 1200;
+constexpr std::size_t kEscapesNamed = 10;
+
+std::string lowered(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string joined(const std::string& directory, const std::string& path) {
+  return path.starts_with('/') ? path : directory + "/" + path;
+}
+
+// CAPTURE's name with .pdf in place of its extension (LPT1.PRN gives LPT1.pdf).
+std::string defaultOutput(const std::string& capture) {
+  std::size_t slash = capture.rfind('/');
+  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = capture.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) dot = capture.size();
+  return capture.substr(0, dot) + ".pdf";
+}
+
+render::OutputFormat formatOf(const std::string& output) {
+  std::string name = lowered(output);
+  if (name.ends_with(".pdf")) return render::OutputFormat::Pdf;
+  if (name.ends_with(".png")) return render::OutputFormat::Png;
+  throw UsageError("--output " + output + ": the file's name ends in .pdf or .png");
+}
+
+int dpiOf(const std::string& text) {
+  bool digits = !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos;
+  int dpi = digits ? std::stoi(text) : 0;
+  if (dpi < kMinDpi || dpi > kMaxDpi)
+    throw UsageError("--dpi " + text + ": give a number from " + std::to_string(kMinDpi) + " to " +
+                     std::to_string(kMaxDpi));
+  return dpi;
+}
+
+std::string readCapture(const std::string& path, const std::string& shown) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw CommandFailure("cannot read " + shown + ": " + std::strerror(errno));
+  std::string bytes;
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  int failure = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (failure) throw CommandFailure("cannot read " + shown + ": " + std::strerror(failure));
+  return bytes;
+}
+
+// An escape as a reader of the report can look for it in a dump: ESC, then its bytes.
+std::string escapeText(const render::SkippedEscape& escape) {
+  std::string text = "ESC ";
+  for (unsigned char c : escape.text) {
+    if (c >= 0x20 && c < 0x7f) {
+      text += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      text += hex;
+    }
+  }
+  return text + " at byte " + std::to_string(escape.offset);
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void reportSkipped(const std::vector<render::SkippedEscape>& skipped, const CommandContext& context) {
+  if (skipped.empty()) return;
+  std::string line = "skipped " + plural(skipped.size(), "escape", "escapes") + " the renderer does not know: ";
+  for (std::size_t i = 0; i < skipped.size() && i < kEscapesNamed; ++i) line += (i ? ", " : "") + escapeText(skipped[i]);
+  if (skipped.size() > kEscapesNamed) line += ", and " + std::to_string(skipped.size() - kEscapesNamed) + " more";
+  std::fprintf(context.err, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+int runRenderCommand(const std::vector<std::string>& words, const CommandContext& context) {
+  CommandArguments args(words, kOptions);
+  if (args.operands().empty()) throw UsageError("give the capture file to render");
+  if (args.operands().size() > 1) throw UsageError("give one capture file");
+  const std::string& capture = args.operands().front();
+  std::string output = args.value("--output").value_or(defaultOutput(capture));
+  render::OutputFormat format = formatOf(output);
+  render::RenderOptions options;
+  if (auto dpi = args.value("--dpi")) {
+    if (format != render::OutputFormat::Png) throw UsageError("--dpi is for PNG output");
+    options.dpi = dpiOf(*dpi);
+  }
+
+  platform::PosixFileSystem files(context.directory);
+  PortsFileReading kept = readPortsFile(files);
+  for (const std::string& problem : kept.problems)
+    std::fprintf(context.err, "markat render: %s %s (left out)\n", PortsFileName, problem.c_str());
+  options.pages = pageOptionsOf(kept.ports);
+  if (auto value = args.value("--envelope")) options.pages.envelope = envelopeOptionValue(*value);
+  if (auto value = args.value("--paper")) options.pages.paper = paperOptionValue(*value);
+
+  const std::string capturePath = joined(context.directory, capture);
+  const std::string outputPath = joined(context.directory, output);
+  if (outputPath == capturePath) throw CommandFailure(output + " would replace the capture file itself");
+  std::vector<render::Job> jobs = render::readPcl(readCapture(capturePath, capture), options.pages);
+
+  std::vector<render::Page> pages;
+  std::vector<render::SkippedEscape> skipped;
+  std::size_t envelopes = 0;
+  for (const render::Job& job : jobs) {
+    pages.insert(pages.end(), job.pages.begin(), job.pages.end());
+    skipped.insert(skipped.end(), job.skipped.begin(), job.skipped.end());
+    if (job.kind == render::JobKind::Envelope) ++envelopes;
+  }
+  reportSkipped(skipped, context);
+  if (pages.empty()) throw CommandFailure(capture + " prints no page");
+  render::RenderReport report = render::renderPagesToFile(pages, format, outputPath, options);
+  if (!report.ok) throw CommandFailure(report.reason);
+
+  std::string written;
+  for (std::size_t i = 0; i < report.filesWritten.size(); ++i)
+    written += (i ? ", " : "") + (format == render::OutputFormat::Pdf
+                                      ? output
+                                      : render::pngPagePath(output, static_cast<int>(i),
+                                                            static_cast<int>(report.filesWritten.size())));
+  std::fprintf(context.err, "wrote %s: %s (%s, %s)\n", written.c_str(), plural(pages.size(), "page", "pages").c_str(),
+               plural(envelopes, "envelope", "envelopes").c_str(),
+               plural(jobs.size() - envelopes, "listing", "listings").c_str());
+  return 0;
+}
+
+}  // namespace markat::app

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "platform/DirectoryLock.h"
+#include "support/CaseLabel.h"
+#include "support/CommandRun.h"
+#include "support/TempDir.h"
+
+namespace markat::test {
+namespace {
+
+TEST(PortCommand, ListsEachPortAndThePagesWithTheDefaultsFilledIn) {
+  TempDir dir;
+  dir.write("MARKAT.PRT", "LPT2=print:office\npaper=a4\n");
+  CommandResult result = runMarkatCommand(dir.path(), {"port"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "LPT1: file LPT1.PRN\nLPT2: print:office\nLPT3: file LPT3.PRN\nenvelope: 10\npaper: a4\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(PortCommand, ListingSaysWhichLinesOfTheFileItLeftOut) {
+  TempDir dir;
+  dir.write("MARKAT.PRT", "LPT1=lp\nLPT9=lp\n");
+  CommandResult result = runMarkatCommand(dir.path(), {"port"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out.substr(0, 12), "LPT1: lp\nLPT");
+  EXPECT_NE(result.err.find("MARKAT.PRT line 2: LPT9=lp"), std::string::npos) << result.err;
+}
+
+TEST(PortCommand, SetsOnePortAndKeepsTheRest) {
+  TempDir dir;
+  dir.write("MARKAT.PRT", "LPT1=lp\nenvelope=DL\n");
+  CommandResult result = runMarkatCommand(dir.path(), {"port", "lpt3:", "pdf:preview.pdf"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "LPT3: now leads to pdf:preview.pdf\n");
+  EXPECT_EQ(dir.read("MARKAT.PRT"), "LPT1=lp\nLPT3=pdf:preview.pdf\nenvelope=DL\n");
+  EXPECT_EQ(runMarkatCommand(dir.path(), {"port", "--paper", "A4", "--envelope", "c6"}).status, 0);
+  EXPECT_EQ(dir.read("MARKAT.PRT"), "LPT1=lp\nLPT3=pdf:preview.pdf\nenvelope=C6\npaper=a4\n");
+}
+
+TEST(PortCommand, CreatesTheFileWhenThereIsNone) {
+  TempDir dir;
+  EXPECT_EQ(runMarkatCommand(dir.path(), {"port", "LPT2", "lp:office"}).status, 0);
+  EXPECT_EQ(dir.read("MARKAT.PRT"), "LPT2=lp:office\n");
+}
+
+TEST(PortCommand, RefusesToRewriteAFileWithLinesItCannotTake) {
+  TempDir dir;
+  dir.write("MARKAT.PRT", "LPT1=lp\nprinter=big\n");
+  CommandResult result = runMarkatCommand(dir.path(), {"port", "LPT2", "lp"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("line 2: printer=big"), std::string::npos) << result.err;
+  EXPECT_EQ(dir.read("MARKAT.PRT"), "LPT1=lp\nprinter=big\n");
+}
+
+TEST(PortCommand, ListsButChangesNothingWhileTheDirectoryIsInUse) {
+  TempDir dir;
+  platform::DirectoryLock other(dir.path());
+  ASSERT_TRUE(other.acquired());
+  EXPECT_EQ(runMarkatCommand(dir.path(), {"port"}).status, 0);
+  CommandResult result = runMarkatCommand(dir.path(), {"port", "LPT1", "lp"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_FALSE(dir.exists("MARKAT.PRT"));
+}
+
+struct UsageCase {
+  std::vector<std::string> words;
+  std::string messagePart;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  for (const std::string& word : c.words) *os << word << ' ';
+}
+
+class PortCommandUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(PortCommandUsage, IsStatusTwoWithALineAndWritesNothing) {
+  TempDir dir;
+  std::vector<std::string> words{"port"};
+  words.insert(words.end(), GetParam().words.begin(), GetParam().words.end());
+  CommandResult result = runMarkatCommand(dir.path(), words);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err.rfind("markat port: ", 0), 0u) << result.err;
+  EXPECT_NE(result.err.find(GetParam().messagePart), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(dir.exists("MARKAT.PRT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, PortCommandUsage,
+    ::testing::Values(UsageCase{{"LPT1"}, "a port and its destination"},
+                      UsageCase{{"LPT1", "lp", "extra"}, "a port and its destination"},
+                      UsageCase{{"LPT4", "lp"}, "\"LPT4\" is not LPT1, LPT2 or LPT3"},
+                      UsageCase{{"LPT1", "lp:$(reboot)"}, "a queue name is"},
+                      UsageCase{{"LPT2", "print:a b"}, "a queue name is"},
+                      UsageCase{{"LPT2", "pdf:"}, "pdf: needs a FILE"},
+                      UsageCase{{"--envelope", "B5"}, "not an envelope size"},
+                      UsageCase{{"--paper", "legal"}, "not a paper size"},
+                      UsageCase{{"--colour", "red"}, "--colour"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) {
+      std::string joined;
+      for (const std::string& word : info.param.words) joined += word + " ";
+      return std::to_string(info.index) + "_" + caseLabel({joined});
+    });
+
+}  // namespace
+}  // namespace markat::test
