@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "model/text/AsciiCase.h"
+#include "program/RenderingPorts.h"
 #include "platform/CaptureFilePort.h"
 #include "platform/DevicePort.h"
 #include "platform/SocketPort.h"
@@ -57,8 +58,9 @@ int portNumber(const std::string& portSetting) {
   return upper[3] >= '1' && upper[3] <= '3' ? upper[3] - '0' : 0;
 }
 
-SystemPrinterPorts::SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations)
-    : directory_(std::move(directory)), destinations_(std::move(destinations)) {
+SystemPrinterPorts::SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations,
+                                       render::PageOptions pages)
+    : directory_(std::move(directory)), destinations_(std::move(destinations)), pages_(pages) {
   if (directory_.empty()) directory_ = ".";
 }
 
@@ -78,6 +80,7 @@ std::unique_ptr<PrinterPort> SystemPrinterPorts::open(const std::string& portSet
 std::unique_ptr<PrinterPort> SystemPrinterPorts::openChannel(int n) const {
   const std::string& destination = destinations_[static_cast<std::size_t>(n - 1)];
   if (destination.empty()) return std::make_unique<CaptureFilePort>(directory_ + "/" + captureFileName(n));
+  if (auto rendering = app::openRenderingPort(destination, directory_, pages_)) return rendering;
   if (destination == "lp") return std::make_unique<SpoolerPort>("");
   if (destination.starts_with("lp:")) {
     std::string queue = destination.substr(3);

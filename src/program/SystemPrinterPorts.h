@@ -1,6 +1,9 @@
 #pragma once
 // The printer ports on this machine: each of LPT1: to LPT3: leads to a destination given
-// on the command line (a capture file "LPTn.PRN" in the data directory when none is):
+// on the command line or in the ports file (a capture file "LPTn.PRN" in the data
+// directory when none is):
+//   pdf:FILE | png:FILE  each job rendered into FILE, replacing the last one
+//   print | print:QUEUE  each job rendered to PDF and printed through CUPS
 //   lp | lp:QUEUE        the print spooler, as a raw job
 //   socket:HOST[:PORT]   a network printer's raw port (9100)
 //   a device or a named pipe, by its path; any other path: a capture file
@@ -8,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "model/render/PageModel.h"
 #include "platform/PrinterPort.h"
 
 namespace markat::platform {
@@ -15,7 +19,8 @@ namespace markat::platform {
 class SystemPrinterPorts : public PrinterPortFactory {
  public:
   // destinations[n - 1] is what LPTn: leads to; empty means the capture file "LPTn.PRN".
-  SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations);
+  // pages: what rendered jobs are drawn on.
+  SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations, render::PageOptions pages = {});
   std::unique_ptr<PrinterPort> open(const std::string& portSetting) override;
   // The --lptN text, or "file LPTn.PRN" for the capture file of the data directory.
   std::string destination(int port) const override;
@@ -26,6 +31,7 @@ class SystemPrinterPorts : public PrinterPortFactory {
 
   std::string directory_;
   std::array<std::string, 3> destinations_;
+  render::PageOptions pages_;
 };
 
 // 1 to 3 for "LPT1:" to "LPT3:" in any case, 0 for any other setting.

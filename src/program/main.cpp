@@ -11,64 +11,83 @@
 #include "program/commands/Commands.h"
 #include "platform/DirectoryLock.h"
 #include "platform/FileSystem.h"
+#include "program/PrinterOptions.h"
 #include "program/SystemPrinterPorts.h"
+#include "program/commands/CommandArguments.h"
+#include "model/settings/PortsFile.h"
 #include "platform/TerminalConsole.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: markat [--lpt1 DEST] [--lpt2 DEST] [--lpt3 DEST] [MRKPC8]\n"
+    "Usage: markat [--lpt1 DEST] [--lpt2 DEST] [--lpt3 DEST] [--envelope SIZE] [--paper letter|a4] [MRKPC8]\n"
+    "       markat COMMAND ...\n"
     "       markat --help | --version\n"
     "\n"
     "Keeps address lists (*.LST) and prints envelopes and listings in HP PCL.\n"
-    "Runs in the current directory, which holds MARKAT.CFG, the lists and RETADDR.*.\n"
+    "Runs in the current directory, which holds MARKAT.CFG, MARKAT.PRT, the lists and RETADDR.*.\n"
     "\n"
     "  MRKPC8          every printout selects the PC-8 symbol set\n"
-    "  --lptN DEST     where printer port LPTN: leads (default: the file LPTN.PRN here):\n"
-    "                    lp | lp:QUEUE      the print spooler, as a raw job\n"
-    "                    socket:HOST[:PORT] a network printer's raw port (9100)\n"
-    "                    /dev/usb/lp0 ...   a printer device or named pipe\n"
-    "                    any other path     a capture file, each job appended\n"
+    "  --lptN DEST     where printer port LPTN: leads for this run (default: MARKAT.PRT,\n"
+    "                  which `markat port` sets, else the file LPTN.PRN here):\n"
+    "                    pdf:FILE | png:FILE each job rendered into FILE (a live preview)\n"
+    "                    print | print:QUEUE each job rendered to PDF and printed through CUPS\n"
+    "                    lp | lp:QUEUE       the print spooler, as a raw PCL job\n"
+    "                    socket:HOST[:PORT]  a network printer's raw port (9100)\n"
+    "                    /dev/usb/lp0 ...    a printer device or named pipe\n"
+    "                    any other path      a capture file, each job appended\n"
+    "  --envelope SIZE the envelope of rendered jobs: 10 (default), 9, DL, C5, C6, Monarch, A7\n"
+    "  --paper SIZE    the paper of rendered listings: letter (default) or a4\n"
     "  --help          this text\n"
-    "  --version       the version\n";
+    "  --version       the version\n"
+    "\n"
+    "Commands, run in the current directory without the full-screen program:\n";
+
+void printUsage() {
+  std::fputs(kUsage, stdout);
+  std::fputs(markat::app::commandUsage().c_str(), stdout);
+}
 
 struct CommandLine {
-  std::array<std::string, 3> destinations;
+  markat::app::PrinterOptions printer;
   std::string commandTail;
 };
 
-bool parseCommandLine(int argc, char** argv, CommandLine& out, int& exitStatus) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::fputs("\nCommands, run in the current directory without the full-screen program:\n", stdout);
-      std::fputs(markat::app::commandUsage().c_str(), stdout);
-      exitStatus = 0;
-      return false;
+// --help and --version answer before anything else is looked at.
+bool answersAtOnce(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (word == "--help") {
+      printUsage();
+      return true;
     }
-    if (arg == "--version") {
+    if (word == "--version") {
       std::puts("MARKAT 4.01");
-      exitStatus = 0;
-      return false;
+      return true;
     }
-    if (arg == "--lpt1" || arg == "--lpt2" || arg == "--lpt3") {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "markat: %s needs a destination\n%s", arg.c_str(), kUsage);
-        exitStatus = 2;
-        return false;
-      }
-      out.destinations[static_cast<std::size_t>(arg[5] - '1')] = argv[++i];
-      continue;
-    }
-    if (arg.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "markat: unknown option %s\n%s", arg.c_str(), kUsage);
+  }
+  return false;
+}
+
+// The full-screen program's arguments over the ports file's defaults; false with the
+// exit status of a usage error.
+bool parseCommandLine(std::vector<std::string> words, markat::app::PrinterOptions defaults, CommandLine& out,
+                      int& exitStatus) {
+  try {
+    out.printer = markat::app::takePrinterOptions(words, std::move(defaults));
+  } catch (const markat::app::UsageError& error) {
+    std::fprintf(stderr, "markat: %s (markat --help tells more)\n", error.what());
+    exitStatus = 2;
+    return false;
+  }
+  std::string tail;
+  for (const std::string& word : words) {
+    if (word.starts_with("--")) {
+      std::fprintf(stderr, "markat: unknown option %s (markat --help tells more)\n", word.c_str());
       exitStatus = 2;
       return false;
     }
     if (!tail.empty()) tail += ' ';
-    tail += arg;
+    tail += word;
   }
   out.commandTail = tail;
   return true;
@@ -79,10 +98,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, int& exitStatus) 
 int main(int argc, char** argv) {
   // A printer or spooler connection that goes away must fail its write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
-  if (auto status = markat::app::runCommand(std::vector<std::string>(argv + 1, argv + argc), {})) return *status;
-  CommandLine commandLine;
-  int exitStatus = 0;
-  if (!parseCommandLine(argc, argv, commandLine, exitStatus)) return exitStatus;
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (auto status = markat::app::runCommand(words, {})) return *status;
+  if (answersAtOnce(words)) return 0;
 
   std::error_code noDirectory;
   const std::filesystem::path directory = std::filesystem::current_path(noDirectory);
@@ -98,7 +116,13 @@ int main(int argc, char** argv) {
   }
 
   markat::platform::PosixFileSystem files(".");
-  markat::platform::SystemPrinterPorts printers(".", commandLine.destinations);
+  markat::app::PortsFileReading ports = markat::app::readPortsFile(files);
+  for (const std::string& problem : ports.problems)
+    std::fprintf(stderr, "markat: %s %s (left out)\n", markat::app::PortsFileName, problem.c_str());
+  CommandLine commandLine;
+  int exitStatus = 0;
+  if (!parseCommandLine(words, markat::app::printerOptionsOf(ports.ports), commandLine, exitStatus)) return exitStatus;
+  markat::platform::SystemPrinterPorts printers(".", commandLine.printer.destinations, commandLine.printer.pages);
   markat::app::ProgramResult result;
   try {
     markat::platform::TerminalConsole console;
