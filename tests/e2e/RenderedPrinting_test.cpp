@@ -43,9 +43,11 @@ class RenderedPrinting : public ::testing::Test {
 
 TEST_F(RenderedPrinting, AnEnvelopePrintedToPdfIsThereToViewAndTheRendererLoadsOnlyThen) {
   TmuxServer tmux;
-  TmuxPane pane = tmux.start(dir.path(), "exec " + shellQuote(MARKAT_BINARY) + " --lpt1 pdf:preview.pdf");
+  // Not started with exec, so that the shell records the exit status.
+  TmuxPane pane = tmux.start(dir.path(), shellQuote(MARKAT_BINARY) + " --lpt1 pdf:preview.pdf");
   ASSERT_TRUE(pane.waitForText(kStatusText)) << pane.dump();
-  const std::string atStart = mapsOf(pane.pid());
+  const pid_t markat = pane.pid();
+  const std::string atStart = mapsOf(markat);
   ASSERT_FALSE(atStart.empty());
   for (const char* library : {"libcairo", "libfontconfig", "libcups", "libicu", "markat_render"})
     EXPECT_EQ(atStart.find(library), std::string::npos) << library << " is loaded at start-up";
@@ -66,7 +68,7 @@ TEST_F(RenderedPrinting, AnEnvelopePrintedToPdfIsThereToViewAndTheRendererLoadsO
   const std::string text = shellOutput("pdftotext " + shellQuote(dir.file("preview.pdf")) + " -");
   EXPECT_NE(text.find("JANE ROE"), std::string::npos) << text;
   EXPECT_NE(text.find("ANYTOWN NY 12345"), std::string::npos) << text;
-  EXPECT_NE(mapsOf(pane.pid()).find("markat_render.so"), std::string::npos);
+  EXPECT_NE(mapsOf(markat).find("markat_render.so"), std::string::npos);
   EXPECT_FALSE(dir.exists("LPT1.PRN"));
 
   ASSERT_TRUE(pane.waitForText(kStatusText)) << pane.dump();
