@@ -66,6 +66,8 @@ struct CompactCase {
   std::string after;
 };
 
+void PrintTo(const CompactCase& c, std::ostream* out) { *out << c.name; }
+
 class CompactList : public AddressDatabaseTest, public ::testing::WithParamInterface<CompactCase> {};
 
 TEST_P(CompactList, KeepsExactlyTheUndeletedWholeRecordsInOrder) {
@@ -150,6 +152,8 @@ struct DamagedCase {
   ListDamage damage;
   long long records;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
 std::string crlfJoined() {
   std::string bytes;

@@ -48,6 +48,8 @@ struct UsageCase {
   const char* reason;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.label; }
+
 class ListCommandUsage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(ListCommandUsage, IsStatusTwoWithTheReason) {

@@ -69,6 +69,8 @@ struct MarginCase {
   const char* shown;   // the value in "##.#" afterwards
 };
 
+void PrintTo(const MarginCase& c, std::ostream* out) { *out << c.name; }
+
 class MarginEntry : public MarginScreenTest, public ::testing::WithParamInterface<MarginCase> {};
 
 // Each typed value, followed (when refused) by an accepted one.
@@ -194,6 +196,8 @@ struct AbandonCase {
   int settingsLine;       // 6 left, 7 top
   const char* kept;
 };
+
+void PrintTo(const AbandonCase& c, std::ostream* out) { *out << c.name; }
 
 class MarginAbandoned : public ::testing::TestWithParam<AbandonCase> {};
 
