@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/db/ScreenSessionHelpers.h"
+#include "support/ScreenSessionHelpers.h"
 #include "support/FaultyFileSystem.h"
 #include "support/FileIdentity.h"
 #include "support/Session.h"

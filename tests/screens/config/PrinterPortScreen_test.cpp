@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "program/SystemPrinterPorts.h"
-#include "screens/config/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 #include "support/KeyLabel.h"
 #include "support/Session.h"
 

@@ -8,6 +8,7 @@
 #include "platform/Cp437.h"
 #include "support/CaseLabel.h"
 #include "support/PrintedBytes.h"
+#include "support/ScreenChecks.h"
 #include "support/Session.h"
 
 namespace markat::db {
@@ -119,7 +120,7 @@ class SelectDatabase : public ::testing::Test {
     auto result = program.run();
     EXPECT_EQ(result.exitStatus, 0) << result.message;
   }
-  std::string row(const Screen& s, int r, int from = 1, int to = 80) { return platform::toUtf8(s.text(r, from, to)); }
+  std::string row(const Screen& s, int r, int from = 1, int to = 80) { return test::screenText(s, r, from, to); }
 };
 
 TEST_F(SelectDatabase, EnterAloneKeepsTheListWithItsDeletedRecords) {
