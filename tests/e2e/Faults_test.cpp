@@ -20,6 +20,7 @@
 #include "model/settings/Settings.h"
 #include "model/lists/AddressRecord.h"
 #include "support/PrintedBytes.h"
+#include "support/ScreenSessionHelpers.h"
 #include "support/Session.h"
 #include "support/TempDir.h"
 #include "support/Tmux.h"
@@ -35,23 +36,6 @@ constexpr const char* kShellDone = "SHELL-DONE";
 
 bool mainMenuShown(const std::vector<std::string>& lines) {
   return linesHold(lines, "EXit to DOS") && linesHold(lines, kStatusText);
-}
-
-std::string recordBytes(std::initializer_list<std::string_view> lines) {
-  const db::AddressRecord record = db::makeRecord(lines);
-  return std::string(record.bytes.data(), db::RecordSize);
-}
-
-// Records "NAME 1" to "NAME count"; those in `deleted` have a blank first line.
-std::string numberedList(int count, std::initializer_list<int> deleted = {}) {
-  std::string bytes;
-  for (int n = 1; n <= count; ++n) {
-    const std::string k = std::to_string(n);
-    bool blank = false;
-    for (int d : deleted) blank = blank || d == n;
-    bytes += recordBytes({blank ? "" : "NAME " + k, "STREET " + k, "TOWN " + k});
-  }
-  return bytes;
 }
 
 // The list as compaction leaves it: the records whose first line does not start blank.

@@ -226,8 +226,11 @@ struct DiskFaultCase {
   const char* message;
   int column;
 };
+std::string label(const DiskFaultCase& c) {
+  return test::caseLabel({strerrorname_np(c.errnum), std::to_string(c.times) + "times"});
+}
 void PrintTo(const DiskFaultCase& c, std::ostream* out) {
-  *out << test::caseLabel({strerrorname_np(c.errnum), std::to_string(c.times) + "times"});
+  *out << label(c) << ": \"" << c.message << "\" at column " << c.column;
 }
 
 class DiskFaultAtExit : public ::testing::TestWithParam<DiskFaultCase> {};
@@ -261,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(DeviceErrorTrap, DiskFaultAtExit,
                                            DiskFaultCase{EIO, 1, kNotReadyMessage, 10},
                                            DiskFaultCase{ENOMEDIUM, 1, kNotReadyMessage, 10},
                                            DiskFaultCase{ENOSPC, 1, kDiskFullMessage, 5},
-                                           DiskFaultCase{EDQUOT, 2, kDiskFullMessage, 5}));
+                                           DiskFaultCase{EDQUOT, 2, kDiskFullMessage, 5}),
+                         [](const auto& info) { return label(info.param); });
 
 TEST(DeviceErrorTrap, AFaultReadingTheSettingsAtStartUpIsRepeatedAndTheSettingsLoad) {
   test::Session session;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/db/ScreenSessionHelpers.h"
+#include "support/ScreenSessionHelpers.h"
 #include "support/FaultyFileSystem.h"
 #include "support/FileIdentity.h"
 #include "support/Session.h"
@@ -65,6 +65,8 @@ struct CompactCase {
   std::string before;
   std::string after;
 };
+
+void PrintTo(const CompactCase& c, std::ostream* out) { *out << c.name; }
 
 class CompactList : public AddressDatabaseTest, public ::testing::WithParamInterface<CompactCase> {};
 
@@ -150,6 +152,8 @@ struct DamagedCase {
   ListDamage damage;
   long long records;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
 std::string crlfJoined() {
   std::string bytes;

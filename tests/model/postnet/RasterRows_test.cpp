@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "model/postnet/PostnetBarcode.h"
 #include "model/postnet/RasterRows.h"
+#include "support/CaseLabel.h"
 #include "support/PrintedBytes.h"
 
 namespace markat::postnet {
@@ -14,6 +16,12 @@ struct PackCase {
   const char* dots;
   std::uint8_t byte;
 };
+
+void PrintTo(const PackCase& c, std::ostream* out) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", c.byte);
+  *out << "dots \"" << c.dots << "\", byte " << hex;
+}
 
 class PackRasterByteTest : public ::testing::TestWithParam<PackCase> {};
 
@@ -30,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Dots, PackRasterByteTest,
                          ::testing::Values(PackCase{"11000001", 0xC1}, PackCase{"10000000", 0x80},
                                            PackCase{"00000001", 0x01}, PackCase{"00001100", 0x0C},
                                            PackCase{"1100", 0xC0},  // missing dots are blank
-                                           PackCase{"", 0x00}, PackCase{"11111111", 0xFF}));
+                                           PackCase{"", 0x00}, PackCase{"11111111", 0xFF}),
+                         [](const auto& info) { return std::string("Dots_") + test::spelled(info.param.dots); });
 
 TEST(RasterRowsTest, PackingARowCountsItsBytesAndRestartsTheBuffer) {
   RasterByteBuffer buffer;

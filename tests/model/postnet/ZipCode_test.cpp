@@ -2,6 +2,8 @@
 
 #include "model/lists/AddressRecord.h"
 #include "model/postnet/ZipCode.h"
+#include "support/CaseLabel.h"
+#include "support/PrintedBytes.h"
 
 namespace markat::postnet {
 namespace {
@@ -10,6 +12,10 @@ struct LineCase {
   const char* line;
   const char* zipDigits;
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) {
+  *out << "line \"" << test::visible(c.line) << "\", ZIP \"" << c.zipDigits << '"';
+}
 
 class ScanLineForZipTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -40,13 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"99 \x81" "12345", "12345"},                   // a code from 128 up stops it too
                       LineCase{"99 \x81 1234", ""},
                       LineCase{"", ""},
-                      LineCase{"     ", ""}));
+                      LineCase{"     ", ""}),
+    [](const auto& info) { return "Line_" + test::spelled(info.param.line); });
 
 struct AddressCase {
   const char* name;
   std::vector<std::string> lines;
   const char* zipDigits;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* out) {
+  *out << c.name << ":";
+  for (const std::string& line : c.lines) *out << " \"" << test::visible(line) << '"';
+  *out << ", ZIP \"" << c.zipDigits << '"';
+}
 
 class FindAddressZipTest : public ::testing::TestWithParam<AddressCase> {};
 
@@ -76,6 +89,8 @@ struct CheckCase {
   char checkDigit;
 };
 
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << "ZIP " << c.zipDigits << ", check digit " << c.checkDigit; }
+
 class CheckDigitTest : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckDigitTest, BringsTheSumToAMultipleOfTen) {
@@ -86,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Sums, CheckDigitTest,
                          ::testing::Values(CheckCase{"12345", '5'}, CheckCase{"123456789", '5'},
                                            CheckCase{"19000", '0'}, CheckCase{"00000", '0'},
                                            CheckCase{"99999", '5'}, CheckCase{"10000", '9'},
-                                           CheckCase{"000000001", '9'}, CheckCase{"987654321", '5'}));
+                                           CheckCase{"000000001", '9'}, CheckCase{"987654321", '5'}),
+                         [](const auto& info) { return std::string("Zip") + info.param.zipDigits; });
 
 }  // namespace
 }  // namespace markat::postnet

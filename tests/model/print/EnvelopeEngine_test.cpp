@@ -41,6 +41,8 @@ struct EnvelopeCase {
   std::string expected;
 };
 
+void PrintTo(const EnvelopeCase& c, std::ostream* out) { *out << c.name; }
+
 const AddressLines kJaneRoe = {"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345", "", ""};
 
 std::string pad(const std::string& text) { return db::fitLine(text); }

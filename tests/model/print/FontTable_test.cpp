@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/CaseLabel.h"
+
 namespace markat::print {
 namespace {
 
@@ -31,7 +33,8 @@ TEST_P(UnknownFontCodeTest, SelectsNothing) {
   EXPECT_EQ(smallReturnAddressEscape(GetParam()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, UnknownFontCodeTest, ::testing::Values("c", "", "CC", "Z", " C"));
+INSTANTIATE_TEST_SUITE_P(Codes, UnknownFontCodeTest, ::testing::Values("c", "", "CC", "Z", " C"),
+                         [](const auto& info) { return test::spelled(info.param); });
 
 }  // namespace
 }  // namespace markat::print

@@ -16,6 +16,8 @@ struct BarcodeCase {
   std::string block;
 };
 
+void PrintTo(const BarcodeCase& c, std::ostream* out) { *out << c.zip; }
+
 class PostnetBlockTest : public ::testing::TestWithParam<BarcodeCase> {
  protected:
   std::string print(const std::string& before) {

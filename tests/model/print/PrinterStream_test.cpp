@@ -18,6 +18,8 @@ struct WidthCase {
   int column;  // counted columns after the write
 };
 
+void PrintTo(const WidthCase& c, std::ostream* out) { *out << c.name; }
+
 class PrinterStreamWidthTest : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(PrinterStreamWidthTest, BreaksLinesAtTheWidthOnly) {

@@ -28,6 +28,8 @@ struct ListCase {
   int loaded;
 };
 
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+
 class LoadReturnAddressListTest : public ::testing::TestWithParam<ListCase> {
  protected:
   test::TempDir dir;

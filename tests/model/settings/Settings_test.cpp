@@ -19,6 +19,8 @@ struct LayoutCase {
   Settings expected;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
 Settings make(std::string db, std::string ret, std::string port, std::string font, std::string size,
               std::string left, std::string top, std::string bar) {
   Settings s;

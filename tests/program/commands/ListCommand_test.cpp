@@ -3,15 +3,11 @@
 #include "model/lists/AddressRecord.h"
 #include "platform/DirectoryLock.h"
 #include "support/CommandRun.h"
+#include "support/ScreenSessionHelpers.h"
 #include "support/TempDir.h"
 
 namespace markat::test {
 namespace {
-
-std::string recordBytes(std::initializer_list<std::string_view> lines) {
-  db::AddressRecord record = db::makeRecord(lines);
-  return std::string(record.bytes.data(), record.bytes.size());
-}
 
 TEST(ListCommand, PrintsEachUndeletedRecordWithItsNumberInUtf8) {
   TempDir dir;
@@ -47,6 +43,8 @@ struct UsageCase {
   std::vector<std::string> words;
   const char* reason;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.label; }
 
 class ListCommandUsage : public testing::TestWithParam<UsageCase> {};
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/config/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 #include "support/Session.h"
 
 namespace markat::config {

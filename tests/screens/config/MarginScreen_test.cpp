@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/config/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 #include "support/Session.h"
 
 namespace markat::config {
@@ -68,6 +68,8 @@ struct MarginCase {
   bool warned;         // the top-margin warning and its key
   const char* shown;   // the value in "##.#" afterwards
 };
+
+void PrintTo(const MarginCase& c, std::ostream* out) { *out << c.name; }
 
 class MarginEntry : public MarginScreenTest, public ::testing::WithParamInterface<MarginCase> {};
 
@@ -194,6 +196,8 @@ struct AbandonCase {
   int settingsLine;       // 6 left, 7 top
   const char* kept;
 };
+
+void PrintTo(const AbandonCase& c, std::ostream* out) { *out << c.name; }
 
 class MarginAbandoned : public ::testing::TestWithParam<AbandonCase> {};
 

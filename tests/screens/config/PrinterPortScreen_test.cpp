@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "program/SystemPrinterPorts.h"
-#include "screens/config/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
+#include "support/KeyLabel.h"
 #include "support/Session.h"
 
 namespace markat::config {
@@ -85,7 +86,8 @@ TEST_P(PrinterPortOtherKey, LeavesTheSettingAndReturns) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, PrinterPortOtherKey,
                          ::testing::Values(Key::character('\r'), Key::character('a'), Key::character('4'),
-                                           Key::character('0'), Key::extended(platform::Scan::F2)));
+                                           Key::character('0'), Key::extended(platform::Scan::F2)),
+                         [](const auto& info) { return test::keyLabel(info.param); });
 
 }  // namespace
 }  // namespace markat::config

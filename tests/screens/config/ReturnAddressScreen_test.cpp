@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/lists/AddressRecord.h"
-#include "screens/config/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 #include "model/print/FontTable.h"
 #include "model/print/ReturnAddressFile.h"
 #include "support/Session.h"

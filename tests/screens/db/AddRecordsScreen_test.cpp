@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "frame/Colours.h"
-#include "screens/db/ScreenSessionHelpers.h"
+#include "support/ScreenSessionHelpers.h"
 #include "frame/ShadedField.h"
 #include "support/Session.h"
 
@@ -13,7 +13,7 @@ namespace markat::db {
 namespace {
 
 using platform::Screen;
-using test::shown;
+using test::screenText;
 namespace Colour = app::Colour;
 
 // The five lines of a record, each ended with Enter.
@@ -54,9 +54,9 @@ TEST(AddRecordsScreen, CountLineAndTheWarningFromRecord250) {
     });
     typeRecord(session.keys, {"NEW NAME", "NEW STREET", "", "", ""});
     session.keys.key('Y').check([&](const Screen& s) {
-      EXPECT_EQ(shown(s, 20, 27, 28), " Enter more names..........E");
-      EXPECT_EQ(shown(s, 21, 27, 28), " Print this envelope.......P");
-      EXPECT_EQ(shown(s, 22, 27, 28), " Return to Main Menu.......X");
+      EXPECT_EQ(screenText(s, 20, 27, 54), " Enter more names..........E");
+      EXPECT_EQ(screenText(s, 21, 27, 54), " Print this envelope.......P");
+      EXPECT_EQ(screenText(s, 22, 27, 54), " Return to Main Menu.......X");
       EXPECT_TRUE(test::runHasColour(s, 21, 27, 27, Colour::Title));
       EXPECT_TRUE(test::sameColour(s.cell(21, 54), Colour::Bright));
       EXPECT_FALSE(s.cursorVisible());
@@ -122,10 +122,10 @@ TEST(AddRecordsScreen, CorrectionIsStoredOnceAndBrowsedAtOnce) {
     const std::string list = session.dir.read("ADDRESS.LST");
     ASSERT_EQ(list.size(), 3u * RecordSize);
     EXPECT_EQ(test::recordIn(list, 3), corrected);
-    EXPECT_EQ(shown(s, 22, 27, 28), " Return to Main Menu.......X");
+    EXPECT_EQ(screenText(s, 22, 27, 54), " Return to Main Menu.......X");
   });
   session.keys.key('X').key('S').check([&](const Screen& s) {
-    EXPECT_EQ(shown(s, 8, 1, 9), "Record 3 ");
+    EXPECT_EQ(screenText(s, 8, 1, 9), "Record 3 ");
     EXPECT_EQ(s.text(10, 1, 30), fitLine("12 ELM ST"));
     EXPECT_EQ(s.text(11, 1, 30), fitLine("ANYTOWN NY 12345"));
   });
@@ -261,7 +261,7 @@ TEST(AddRecordsScreen, AnEmptyNameLineIsRefusedUntilTheNameIsTyped) {
       EXPECT_EQ(s.bellCount(), 2);
     });
     session.keys.key(' ').key('1').line("  JANE ROE").key('X');
-    session.keys.check([](const Screen& s) { EXPECT_EQ(shown(s, 22, 27, 28), " Return to Main Menu.......X"); });
+    session.keys.check([](const Screen& s) { EXPECT_EQ(screenText(s, 22, 27, 54), " Return to Main Menu.......X"); });
     session.keys.key('X').key('X');
     program.run();
     EXPECT_EQ(session.dir.read("ADDRESS.LST"),

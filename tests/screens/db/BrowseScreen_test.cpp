@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frame/Colours.h"
-#include "screens/db/ScreenSessionHelpers.h"
+#include "support/ScreenSessionHelpers.h"
 #include "support/Session.h"
 
 namespace markat::db {
@@ -14,7 +14,7 @@ namespace {
 using platform::Key;
 using platform::Screen;
 using platform::toCp437;
-using test::shown;
+using test::screenText;
 namespace Colour = app::Colour;
 
 // The page starting at slot first of a numbered list of count records.
@@ -31,7 +31,7 @@ void expectPage(const Screen& s, int first, int count) {
       EXPECT_EQ(s.text(top, col, col + static_cast<int>(label.size()) - 1), label);
       const AddressRecord record = n <= count ? test::numberedRecord(n) : AddressRecord{};
       for (int k = 1; k <= 5; ++k)
-        EXPECT_EQ(shown(s, top + k, col, 30), platform::toUtf8(record.line(k))) << "record " << n << " line " << k;
+        EXPECT_EQ(screenText(s, top + k, col, col + 29), platform::toUtf8(record.line(k))) << "record " << n << " line " << k;
     }
     EXPECT_EQ(s.text(top + 6), std::string(80, '-'));
   }

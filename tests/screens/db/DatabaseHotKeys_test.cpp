@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "screens/db/ScreenSessionHelpers.h"
+#include "support/ScreenSessionHelpers.h"
 #include "support/Session.h"
 
 namespace markat::db {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/Colours.h"
-#include "screens/db/ScreenSessionHelpers.h"
+#include "support/ScreenSessionHelpers.h"
 #include "frame/ShadedField.h"
 #include "support/Session.h"
 
@@ -11,7 +11,6 @@ namespace markat::db {
 namespace {
 
 using platform::Screen;
-using test::shown;
 namespace Colour = app::Colour;
 
 const std::string kList = test::listBytes({{"ALPHA", "A ST", "A TOWN"}, {"BRAVO", "B ST", "B TOWN"}, {"CHARLIE", "C ST"}});

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "frame/Colours.h"
-#include "screens/db/ScreenSessionHelpers.h"
+#include "support/ScreenSessionHelpers.h"
 #include "support/Session.h"
 
 namespace markat::db {

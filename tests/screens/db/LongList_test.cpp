@@ -2,7 +2,7 @@
 // is reachable by number, and a list with nothing to drop is never rewritten.
 #include <gtest/gtest.h>
 
-#include "screens/db/ScreenSessionHelpers.h"
+#include "support/ScreenSessionHelpers.h"
 #include "support/FileIdentity.h"
 #include "support/Session.h"
 

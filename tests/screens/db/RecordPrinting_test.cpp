@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/lists/AddressRecord.h"
-#include "screens/db/ScreenSessionHelpers.h"
+#include "support/ScreenSessionHelpers.h"
 #include "support/Session.h"
 
 namespace markat::db {

@@ -7,7 +7,7 @@
 
 #include "frame/Colours.h"
 #include "model/settings/Settings.h"
-#include "screens/db/ScreenSessionHelpers.h"
+#include "support/ScreenSessionHelpers.h"
 #include "frame/ShadedField.h"
 #include "support/Session.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 using platform::Screen;
 using platform::toCp437;
-using test::shown;
 namespace Colour = app::Colour;
 
 std::string recordNumberShown(const Screen& s) { return s.text(10, 25, 40); }

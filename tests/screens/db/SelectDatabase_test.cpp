@@ -6,6 +6,9 @@
 #include "model/lists/ListDirectory.h"
 #include "model/lists/ListName.h"
 #include "platform/Cp437.h"
+#include "support/CaseLabel.h"
+#include "support/PrintedBytes.h"
+#include "support/ScreenChecks.h"
 #include "support/Session.h"
 
 namespace markat::db {
@@ -22,6 +25,21 @@ struct NameCase {
   Outcome outcome;
   const char* name;  // the chosen file name, or the invalid character
 };
+
+const char* outcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::KeepCurrent: return "KeepCurrent";
+    case Outcome::Chosen: return "Chosen";
+    case Outcome::InvalidCharacter: return "InvalidCharacter";
+    case Outcome::Reserved: return "Reserved";
+  }
+  return "Outcome";
+}
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+  *out << "typed \"" << test::visible(c.typed) << "\", " << outcomeName(c.outcome) << " \"" << test::visible(c.name)
+       << '"';
+}
 
 class ListNameFromTypedText : public ::testing::TestWithParam<NameCase> {};
 
@@ -55,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{".lst", Outcome::InvalidCharacter, "."},
                       NameCase{"..", Outcome::InvalidCharacter, "."},
                       NameCase{"add$$$$$", Outcome::Reserved, "ADD$$$$$.LST"},
-                      NameCase{"ADD$$$$$.txt", Outcome::Reserved, "ADD$$$$$.LST"}));
+                      NameCase{"ADD$$$$$.txt", Outcome::Reserved, "ADD$$$$$.LST"}),
+    [](const auto& info) { return test::spelled(info.param.typed); });
 
 TEST(ListNameCharacters, AcceptsExactlyTheTableOfCodes) {
   std::string accepted;
@@ -101,7 +120,7 @@ class SelectDatabase : public ::testing::Test {
     auto result = program.run();
     EXPECT_EQ(result.exitStatus, 0) << result.message;
   }
-  std::string row(const Screen& s, int r, int from = 1, int to = 80) { return platform::toUtf8(s.text(r, from, to)); }
+  std::string row(const Screen& s, int r, int from = 1, int to = 80) { return test::screenText(s, r, from, to); }
 };
 
 TEST_F(SelectDatabase, EnterAloneKeepsTheListWithItsDeletedRecords) {
@@ -161,6 +180,8 @@ struct ChosenCase {
   const char* file;
 };
 
+void PrintTo(const ChosenCase& c, std::ostream* out) { *out << "typed \"" << c.typed << "\", opens " << c.file; }
+
 class SelectDatabaseChoice : public SelectDatabase, public ::testing::WithParamInterface<ChosenCase> {};
 
 TEST_P(SelectDatabaseChoice, OpensTheExistingListOfTheChosenName) {
@@ -179,7 +200,8 @@ TEST_P(SelectDatabaseChoice, OpensTheExistingListOfTheChosenName) {
 INSTANTIATE_TEST_SUITE_P(Names, SelectDatabaseChoice,
                          ::testing::Values(ChosenCase{"customers2024", "CUSTOMER.LST"},
                                            ChosenCase{"old.txt", "OLD.LST"}, ChosenCase{"a[b", "A[B.LST"},
-                                           ChosenCase{"retaddr", "RETADDR.LST"}));
+                                           ChosenCase{"retaddr", "RETADDR.LST"}),
+                         [](const auto& info) { return test::spelled(info.param.typed); });
 
 TEST_F(SelectDatabase, TheCurrentListsOwnNamePurgesItsDeletedRecordsAtOnce) {
   session.dir.write("ADDRESS.LST", listBytes({{" "}, {"KEEP ONE"}, {""}, {"KEEP TWO"}}));
@@ -207,6 +229,8 @@ struct RefusalCase {
   const char* typed;
   const char* message;  // row 21 from column 10
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << "typed \"" << c.typed << "\", message \"" << c.message << '"'; }
 
 class SelectDatabaseRefusal : public SelectDatabase, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -247,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{".lst", ".LST contains an invalid character (.).  Press any key . . ."},
                       RefusalCase{"../etc", "../ETC contains an invalid character (.).  Press any key . . ."},
                       RefusalCase{"add$$$$$", "ADD$$$$$.LST is reserved for MARKAT's work file.  Press any key . . ."},
-                      RefusalCase{"folder", "FOLDER.LST is a directory, not a database.  Press any key . . ."}));
+                      RefusalCase{"folder", "FOLDER.LST is a directory, not a database.  Press any key . . ."}),
+    [](const auto& info) { return test::spelled(info.param.typed); });
 
 // Lists are named in upper case; a lower-case "*.lst" file is neither listed nor opened.
 TEST_F(SelectDatabase, LowerCaseListFilesAreNotListedOrOpened) {
@@ -270,6 +295,11 @@ struct DirectoryCase {
   int firstShownRow;  // the list row shown on screen row 14
   int readableRows;   // list rows readable on screen rows 14 to 20
 };
+
+void PrintTo(const DirectoryCase& c, std::ostream* out) {
+  *out << c.listFiles << " list files, " << c.rows << " rows, row " << c.firstShownRow << " shown first, "
+       << c.readableRows << " readable";
+}
 
 class SelectDatabaseDirectory : public SelectDatabase, public ::testing::WithParamInterface<DirectoryCase> {};
 
@@ -294,7 +324,8 @@ TEST_P(SelectDatabaseDirectory, ListRowsScrollInTheirWindowUnderTheInstructions)
 INSTANTIATE_TEST_SUITE_P(Sizes, SelectDatabaseDirectory,
                          ::testing::Values(DirectoryCase{2, 1, 1, 1}, DirectoryCase{28, 7, 1, 7},
                                            DirectoryCase{30, 8, 1, 7}, DirectoryCase{36, 9, 1, 7},
-                                           DirectoryCase{44, 11, 3, 7}, DirectoryCase{120, 30, 22, 7}));
+                                           DirectoryCase{44, 11, 3, 7}, DirectoryCase{120, 30, 22, 7}),
+                         [](const auto& info) { return std::to_string(info.param.listFiles) + "ListFiles"; });
 
 }  // namespace
 }  // namespace markat::db

@@ -205,6 +205,8 @@ struct AbortCase {
   std::vector<Key> keysAfterAddress;  // from the attention prompt on
 };
 
+void PrintTo(const AbortCase& c, std::ostream* out) { *out << c.name; }
+
 class QuickPrintAbortTest : public QuickPrintTest, public ::testing::WithParamInterface<AbortCase> {};
 
 TEST_P(QuickPrintAbortTest, NothingIsSentAndNoPortStaysOpen) {

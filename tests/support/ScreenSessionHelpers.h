@@ -1,12 +1,14 @@
 #pragma once
-// Shared pieces of the database screen sessions: long lists, keys, and reading the screen
-// and the list file.
+// Shared pieces of the database screen sessions and the list tests: records and
+// numbered lists, keys, and reading the screen and the list file.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "model/lists/AddressRecord.h"
-#include "platform/Cp437.h"
 #include "platform/Key.h"
 #include "platform/Screen.h"
+#include "support/ScreenChecks.h"
 
 namespace markat::test {
 
@@ -15,30 +17,36 @@ inline const platform::Key PgUpKey = platform::Key::extended(platform::Scan::PgU
 inline const platform::Key PgDnKey = platform::Key::extended(platform::Scan::PgDn);
 inline const platform::Key F4Key = platform::Key::extended(platform::Scan::F4);
 
+inline std::string recordBytes(const db::AddressRecord& record) {
+  return std::string(record.bytes.data(), db::RecordSize);
+}
+
+// The bytes of one record of the given lines.
+inline std::string recordBytes(std::initializer_list<std::string_view> lines) {
+  return recordBytes(db::makeRecord(lines));
+}
+
 // Record n of a numbered list reads "NAME n", "STREET n", "TOWN n".
 inline db::AddressRecord numberedRecord(int n) {
   const std::string k = std::to_string(n);
   return db::makeRecord({"NAME " + k, "STREET " + k, "TOWN " + k});
 }
 
-inline std::string numberedList(int count) {
+// Records 1 to count; those in `deleted` have an empty first line.
+inline std::string numberedList(int count, std::initializer_list<int> deleted = {}) {
   std::string bytes;
-  for (int n = 1; n <= count; ++n) bytes.append(numberedRecord(n).bytes.data(), db::RecordSize);
+  for (int n = 1; n <= count; ++n) {
+    bool blank = false;
+    for (int d : deleted) blank = blank || d == n;
+    const std::string k = std::to_string(n);
+    bytes += blank ? recordBytes({"", "STREET " + k, "TOWN " + k}) : recordBytes(numberedRecord(n));
+  }
   return bytes;
-}
-
-inline std::string recordBytes(const db::AddressRecord& record) {
-  return std::string(record.bytes.data(), db::RecordSize);
 }
 
 // Record n (from 1) of a list file's bytes.
 inline std::string recordIn(const std::string& listFile, int n) {
   return listFile.substr(static_cast<std::size_t>(n - 1) * db::RecordSize, db::RecordSize);
-}
-
-// Screen text as UTF-8; cells holding byte 0 show as blanks, as on the console.
-inline std::string shown(const platform::Screen& s, int row, int col, int length) {
-  return platform::toUtf8(s.text(row, col, col + length - 1));
 }
 
 inline bool sameColour(const platform::Cell& cell, platform::ColourPair colour) {

@@ -5,18 +5,12 @@
 #include <string>
 
 #include "model/settings/Settings.h"
-#include "platform/Cp437.h"
-#include "platform/Screen.h"
 #include "platform/ScriptedConsole.h"
+#include "support/ScreenChecks.h"
 #include "support/Session.h"
 #include "support/TempDir.h"
 
 namespace markat::test {
-
-// Columns from..to of a screen row, as UTF-8.
-inline std::string screenText(const platform::Screen& s, int row, int from, int to) {
-  return platform::toUtf8(s.text(row, from, to));
-}
 
 // Line n (from 1) of the settings file in a directory.
 inline std::string settingsLine(const TempDir& dir, int n) {
