@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(PrinterPorts, CaptureFiles,
                                            CaptureCase{"", "lpt2:", "LPT2.PRN"},
                                            CaptureCase{"", "LPT1:", "LPT1.PRN"},
                                            CaptureCase{"", "LPT3:", "LPT3.PRN"},
-                                           CaptureCase{"envelopes.out", "LPT2:", "envelopes.out"}));
+                                           CaptureCase{"envelopes.out", "LPT2:", "envelopes.out"}),
+                         [](const auto& info) { return test::spelled(std::string(info.param.setting) + " " + info.param.destination); });
 
 TEST_F(PrinterPorts, AnAbsoluteCapturePathIsUsedAsItIs) {
   TempDir other;
@@ -160,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"LPT1:", "lp:a/b"}, RefusedCase{"LPT1:", "socket:"},
                       RefusedCase{"LPT1:", "socket::9100"}, RefusedCase{"LPT1:", "socket:host:0"},
                       RefusedCase{"LPT1:", "socket:host:65536"}, RefusedCase{"LPT1:", "socket:host:lp"},
-                      RefusedCase{"LPT1:", "socket:[::1"}));
+                      RefusedCase{"LPT1:", "socket:[::1"}),
+                         [](const auto& info) { return test::spelled(std::string(info.param.setting) + " " + info.param.destination); });
 
 struct QueueNameCase {
   const char* name;
@@ -180,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(PrinterPorts, QueueNames,
                                            QueueNameCase{"-", false}, QueueNameCase{"", false},
                                            QueueNameCase{"x;rm -rf", false}, QueueNameCase{"a b", false},
                                            QueueNameCase{"a|b|c", false}, QueueNameCase{"q\n", false},
-                                           QueueNameCase{"caf\xc3\xa9", false}, QueueNameCase{"`id`", false}));
+                                           QueueNameCase{"caf\xc3\xa9", false}, QueueNameCase{"`id`", false}),
+                         [](const auto& info) { return test::spelled(info.param.name); });
 
 TEST(PrinterPortsQueueNames, AreAtMost127Characters) {
   EXPECT_TRUE(isQueueName(std::string(127, 'q')));
@@ -208,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(PrinterPorts, SocketAddresses,
                                            AddressCase{"[::1]:631", "::1", "631"},
                                            AddressCase{"[fe80::2]", "fe80::2", "9100"},
                                            AddressCase{"fe80::2", "fe80::2", "9100"},
-                                           AddressCase{"host:65535", "host", "65535"}));
+                                           AddressCase{"host:65535", "host", "65535"}),
+                         [](const auto& info) { return test::spelled(info.param.text); });
 
 // --- named pipes and devices --------------------------------------------------------------
 
@@ -362,7 +366,8 @@ TEST_P(SpoolerQueues, HandTheFinishedJobToLpAsARawJob) {
 INSTANTIATE_TEST_SUITE_P(PrinterPorts, SpoolerQueues,
                          ::testing::Values(LpCase{"lp", "-o\nraw\n"},
                                            LpCase{"lp:DeskJet_500", "-o\nraw\n-d\nDeskJet_500\n"},
-                                           LpCase{"lp:x-.y", "-o\nraw\n-d\nx-.y\n"}));
+                                           LpCase{"lp:x-.y", "-o\nraw\n-d\nx-.y\n"}),
+                         [](const auto& info) { return test::spelled(info.param.destination); });
 
 TEST_F(StandInLp, AnAbandonedJobIsNeverHandedOver) {
   auto ports = portsLeadingTo("lp");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace markat::platform {
 namespace {
 
@@ -10,6 +13,7 @@ struct GlyphCase {
   char acs;
   char ascii;
 };
+void PrintTo(const GlyphCase& c, std::ostream* out) { *out << "byte " << c.byte; }
 
 class NarrowGlyphs : public ::testing::TestWithParam<GlyphCase> {};
 
@@ -40,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Table, NarrowGlyphs,
                                            GlyphCase{0xB1, 'a', 0},  // ▒
                                            GlyphCase{0xDB, '0', 0},  // █
                                            GlyphCase{0xF8, 'f', 0},  // °
-                                           GlyphCase{0xFF, 0, ' '}));
+                                           GlyphCase{0xFF, 0, ' '}),
+                         [](const ::testing::TestParamInfo<GlyphCase>& info) {
+                           char name[8];
+                           std::snprintf(name, sizeof name, "x%02X", static_cast<unsigned>(info.param.byte));
+                           return std::string(name);
+                         });
 
 TEST(NarrowGlyphs, EveryByteHasAPrintableStandIn) {
   for (int byte = 0; byte < 256; ++byte) {
