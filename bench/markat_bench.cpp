@@ -57,11 +57,13 @@ struct Options {
 
 class Run {
  public:
-  // Starts the program in a fresh directory on an 80x25 pseudo-terminal.
-  explicit Run(const Program& program) {
+  // Starts the program on an 80x25 pseudo-terminal in a fresh directory, or in the given
+  // one (used before, so that its files are there already), which is then kept.
+  explicit Run(const Program& program, const std::string& usedDir = {}) {
     char pattern[] = "/tmp/markat-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) fail("mkdtemp");
-    dir_ = pattern;
+    if (!usedDir.empty()) dir_ = usedDir, keepDir_ = true;
+    else if (!::mkdtemp(pattern)) fail("mkdtemp");
+    else dir_ = pattern;
     for (const std::string& file : program.setUpFiles) {
       std::filesystem::create_directories(std::filesystem::path(dir_ + "/" + file).parent_path());
       std::ofstream(dir_ + "/" + file);
@@ -90,7 +92,7 @@ class Run {
       ::waitpid(pid_, nullptr, 0);
     }
     ::close(master_);
-    std::filesystem::remove_all(dir_);
+    if (!keepDir_) std::filesystem::remove_all(dir_);
   }
 
   // Reads output until the text has arrived; the time from the start.
@@ -170,6 +172,7 @@ class Run {
   pid_t pid_ = -1;
   int master_ = -1;
   bool reaped_ = false;
+  bool keepDir_ = false;
   Clock::time_point started_;
 };
 
@@ -202,18 +205,29 @@ struct StartAndExit {
   long peakKb = 0;
 };
 
-StartAndExit measureStartAndExit(const Program& program, std::string_view screenComplete, char quitKey, int runs) {
+// In a fresh directory each run (the program makes its files), or in one directory used
+// by a first run that is not counted (the files are there, as for a user's own list).
+StartAndExit measureStartAndExit(const Program& program, std::string_view screenComplete, char quitKey, int runs,
+                                 bool usedDirectory) {
   std::vector<double> startup, quit, cpu;
   StartAndExit result;
-  for (int i = 0; i < runs; ++i) {
-    Run run(program);
+  std::string dir;
+  if (usedDirectory) {
+    char pattern[] = "/tmp/markat-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) return result;
+    dir = pattern;
+  }
+  for (int i = 0; i < runs + (usedDirectory ? 1 : 0); ++i) {
+    Run run(program, dir);
     startup.push_back(milliseconds(run.readUntil(screenComplete)));
     run.readUntilQuiet(50ms);
     Run::Ending ending = run.exit(quitKey);
+    if (usedDirectory && i == 0) continue;
     quit.push_back(milliseconds(ending.quitToExit));
     cpu.push_back(cpuSeconds(ending.usage));
     result.peakKb = std::max(result.peakKb, ending.usage.ru_maxrss);
   }
+  if (!dir.empty()) std::filesystem::remove_all(dir);
   result.startupMs = median(startup);
   result.quitMs = median(quit);
   result.idleCpuSeconds = median(cpu);
@@ -227,9 +241,14 @@ int main(int argc, char** argv) {
   const bool haveAbook = ::access(kAbook, X_OK) == 0;
   if (!haveAbook) std::printf("abook is not installed (scripts/install-deps installs it): its rows are skipped\n");
 
-  const StartAndExit markat = measureStartAndExit(markatProgram(options.markat), kScreenComplete, 'x', options.runs);
-  StartAndExit abook;
-  if (haveAbook) abook = measureStartAndExit(abookProgram(), kAbookScreenComplete, 'q', options.runs);
+  const StartAndExit markat = measureStartAndExit(markatProgram(options.markat), kScreenComplete, 'x', options.runs, true);
+  const StartAndExit markatFirst =
+      measureStartAndExit(markatProgram(options.markat), kScreenComplete, 'x', options.runs, false);
+  StartAndExit abook, abookFirst;
+  if (haveAbook) {
+    abook = measureStartAndExit(abookProgram(), kAbookScreenComplete, 'q', options.runs, true);
+    abookFirst = measureStartAndExit(abookProgram(), kAbookScreenComplete, 'q', options.runs, false);
+  }
 
   // The first screen's bytes and writes, then keys on the main menu one at a time.
   Run run(markatProgram(options.markat));
@@ -261,10 +280,13 @@ int main(int argc, char** argv) {
     if (haveAbook) printRow(work, format(pattern, ours), "abook " + format(pattern, theirs), ours / theirs);
     else printRow(work, format(pattern, ours), "(abook skipped)");
   };
-  besideAbook("start-up to a full first screen", markat.startupMs, abook.startupMs, "%.2f ms");
-  besideAbook("quit key to exit", markat.quitMs, abook.quitMs, "%.2f ms");
-  besideAbook("peak memory (max RSS)", static_cast<double>(markat.peakKb) / 1024.0,
-              static_cast<double>(abook.peakKb) / 1024.0, "%.2f MiB");
+  // A directory used before is the user's case; a first run also makes the files.
+  besideAbook("start-up to a full first screen, used dir", markat.startupMs, abook.startupMs, "%.2f ms");
+  besideAbook("quit key to exit, used dir", markat.quitMs, abook.quitMs, "%.2f ms");
+  besideAbook("start-up, first run in a new dir", markatFirst.startupMs, abookFirst.startupMs, "%.2f ms");
+  besideAbook("quit key to exit, first run (writes MARKAT.CFG)", markatFirst.quitMs, abookFirst.quitMs, "%.2f ms");
+  besideAbook("peak memory (max RSS)", static_cast<double>(std::max(markat.peakKb, markatFirst.peakKb)) / 1024.0,
+              static_cast<double>(std::max(abook.peakKb, abookFirst.peakKb)) / 1024.0, "%.2f MiB");
   printRow("first screen sent to the terminal",
            std::to_string(firstScreenBytes) + " B in " + std::to_string(firstScreenWrites) + " writes",
            "one write is the floor", static_cast<double>(firstScreenWrites));

@@ -9,6 +9,7 @@ namespace markat::app {
 namespace {
 
 using platform::toCp437;
+namespace glyph = platform::glyph;
 
 constexpr const char* kBannerLogo[] = {
     "╔═╦═╗ ╔═╗ ╦═╗ ╦╔═ ╔═╗ ═╦═",
@@ -26,24 +27,16 @@ constexpr const char* kWelcomeLogo[] = {
     "#   # #   # #   # #  #  #   #   #  ",
 };
 
-struct MainMenuItem {
-  int row, col;
-  std::initializer_list<std::string_view> parts;  // plain, highlighted, plain, ...
-};
-
-const MainMenuItem kMainMenu[] = {
-    {21, 3, {"", "A", "dd New Names To Database"}},
-    {22, 3, {"", "Q", "uickprint An Envelope (No Save)"}},
-    {23, 3, {"", "P", "rint Envelope From Database"}},
-    {21, 40, {"", "E", "dit Records"}},
-    {22, 40, {"Pri", "N", "t All Records"}},
-    {23, 40, {"Di", "S", "play All Records"}},
-    {21, 63, {"", "C", "onfigure MARKAT"}},
-    {22, 63, {"Change ", "D", "atabase"}},
-    {23, 63, {"E", "X", "it to DOS"}},
-};
-
 }  // namespace
+
+void drawDoubleBox(platform::Screen& screen, int top, int left, int bottom, int right, platform::ColourPair colour) {
+  const auto inner = static_cast<std::size_t>(right - left - 1);
+  const std::string rule(inner, glyph::DoubleHorizontal);
+  screen.writeAt(top, left, colour, glyph::DoubleTopLeft + rule + glyph::DoubleTopRight);
+  const std::string middle = glyph::DoubleVertical + std::string(inner, ' ') + glyph::DoubleVertical;
+  for (int row = top + 1; row < bottom; ++row) screen.writeAt(row, left, colour, middle);
+  screen.writeAt(bottom, left, colour, glyph::DoubleBottomLeft + rule + glyph::DoubleBottomRight);
+}
 
 void put(platform::Screen& screen, int row, int col, platform::ColourPair colour, std::string_view utf8) {
   screen.writeAt(row, col, colour, toCp437(utf8));
@@ -64,7 +57,7 @@ void TitleBanner(RunState& state) {
   platform::Screen& s = state.screen;
   s.setColour(Colour::Normal);
   s.clearAll();
-  s.writeAt(1, 1, Colour::RedBar, std::string(320, '\xDB'));
+  s.writeAt(1, 1, Colour::RedBar, std::string(320, glyph::FullBlock));
   for (int r = 0; r < 3; ++r) put(s, r + 1, 28, Colour::BannerText, kBannerLogo[r]);
   put(s, 4, 2, Colour::BannerVersion, "Version 4.01");
   put(s, 4, 20, Colour::BannerText, "ENVELOPE PRINTING ON THE DESKJET PRINTER");
@@ -74,7 +67,7 @@ void TitleBanner(RunState& state) {
 void StatusLine(RunState& state) {
   platform::Screen& s = state.screen;
   const Settings& set = state.settings;
-  s.writeAt(25, 1, Colour::RedBar, std::string(80, '\xDB'));
+  s.writeAt(25, 1, Colour::RedBar, std::string(80, glyph::FullBlock));
   // The separator at column 14 cuts a longer name.
   s.writeAt(25, 2, Colour::BannerText, visibleText(set.databaseName.substr(0, 12)));
   const std::string separator = toCp437(" ║ ");
@@ -107,21 +100,12 @@ void drawScreenFrame(RunState& state) {
   StatusLine(state);
 }
 
-void MainMenuBox(RunState& state) {
+void MainMenuBox(RunState& state, std::span<const MainMenuItem> items) {
   platform::Screen& s = state.screen;
   s.setColour(Colour::MenuBox);
   s.clearRows(20, 24);
-  put(s, 20, 1, Colour::MenuBox, "╔");
-  s.write(std::string(78, '\xCD'));
-  s.write(toCp437("╗"));
-  for (int r = 21; r <= 23; ++r) {
-    put(s, r, 1, Colour::MenuBox, "║");
-    put(s, r, 80, Colour::MenuBox, "║");
-  }
-  put(s, 24, 1, Colour::MenuBox, "╚");
-  s.write(std::string(78, '\xCD'));
-  s.write(toCp437("╝"));
-  for (const MainMenuItem& item : kMainMenu)
+  drawDoubleBox(s, 20, 1, 24, platform::ScreenCols, Colour::MenuBox);
+  for (const MainMenuItem& item : items)
     putMenuItem(s, item.row, item.col, Colour::MenuBox, Colour::MenuKeyLetter, item.parts);
 }
 
@@ -129,7 +113,7 @@ void drawWelcome(RunState& state) {
   platform::Screen& s = state.screen;
   for (int r = 0; r < 6; ++r) {
     std::string row(20, ' ');
-    for (const char* p = kWelcomeLogo[r]; *p; ++p) row += *p == '#' ? '\xB1' : ' ';
+    for (const char* p = kWelcomeLogo[r]; *p; ++p) row += *p == '#' ? glyph::MediumShade : ' ';
     s.writeAt(9 + r, 1, Colour::Bright, row);
   }
   put(s, 19, 15, Colour::Title, "PRESS HIGHLIGHTED LETTER OF MENU ITEM BELOW TO SELECT");

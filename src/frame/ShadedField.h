@@ -4,11 +4,12 @@
 #include <string>
 
 #include "frame/RunState.h"
+#include "platform/Cp437.h"
 
 namespace markat::db {
 
-inline constexpr char LightShade = '\xB0';  // the adding screen's fields
-inline constexpr char DarkShade = '\xB2';   // corrections, search and list-name fields
+inline constexpr char LightShade = platform::glyph::LightShade;  // the adding screen's fields
+inline constexpr char DarkShade = platform::glyph::DarkShade;   // corrections, search and list-name fields
 
 // Puts the cursor on the start cell, shows it, and reads the typed text (Enter not
 // included). The placeholder is the caller's to draw.

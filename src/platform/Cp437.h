@@ -7,6 +7,20 @@
 
 namespace markat::platform {
 
+// The box, shade and block characters the screens draw with.
+namespace glyph {
+inline constexpr char DoubleTopLeft = '\xC9';
+inline constexpr char DoubleTopRight = '\xBB';
+inline constexpr char DoubleBottomLeft = '\xC8';
+inline constexpr char DoubleBottomRight = '\xBC';
+inline constexpr char DoubleHorizontal = '\xCD';
+inline constexpr char DoubleVertical = '\xBA';
+inline constexpr char LightShade = '\xB0';
+inline constexpr char MediumShade = '\xB1';
+inline constexpr char DarkShade = '\xB2';
+inline constexpr char FullBlock = '\xDB';
+}  // namespace glyph
+
 // The glyph a cell byte shows (0x00-0x1F and 0x7F as their PC graphic glyphs; 0 as blank).
 char32_t cp437ToUnicode(std::uint8_t byte);
 

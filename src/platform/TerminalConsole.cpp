@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +35,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCellCount = ScreenRows * ScreenCols;
 constexpr std::uint8_t kCtrlZ = 0x1A;
 constexpr std::chrono::milliseconds kLookInterval{4};
+// ncurses sizes its output buffer once, from the screen size it finds as it starts:
+// (2 + rows) * (6 + columns) bytes, 2,322 for 80x25, less than a full screen of colours
+// and box characters. It is started as if the screen were one row of this many columns
+// (a buffer of 8 KiB for the fewest cells), and is then fitted to the real size.
+constexpr int kBufferStartRows = 1;
+constexpr int kBufferStartColumns = 2725;
 // Short lines, so that even a narrow window shows them whole.
 constexpr const char* kTooSmallMessage = "MARKAT needs an 80x25 terminal.\nPlease make this window larger\n(it is %dx%d now).";
 
@@ -64,6 +71,28 @@ ColourMode setUpColours() {
     return ColourMode::EightWithBold;
   }
   return ColourMode::Monochrome;
+}
+
+// newterm with the environment's LINES and COLUMNS set so that ncurses allocates a large
+// output buffer (see kBufferStartColumns); the caller's values are put back at once.
+SCREEN* newTerminalWithLargeBuffer() {
+  auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  const std::optional<std::string> lines = saved("LINES"), columns = saved("COLUMNS");
+  ::setenv("LINES", std::to_string(kBufferStartRows).c_str(), 1);
+  ::setenv("COLUMNS", std::to_string(kBufferStartColumns).c_str(), 1);
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  auto restore = [](const char* name, const std::optional<std::string>& value) {
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+  };
+  restore("LINES", lines);
+  restore("COLUMNS", columns);
+  // Narrowed first, so that fitting it to the real size never holds rows of that width.
+  if (screen != nullptr) resizeterm(kBufferStartRows, ScreenCols);
+  return screen;
 }
 
 std::string terminfoString(const char* capability) {
@@ -135,7 +164,7 @@ TerminalConsole::Impl::Impl() {
   std::setlocale(LC_CTYPE, "");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const std::string termText = "TERM=" + printableTerminalType();
-  terminal = newterm(nullptr, stdout, stdin);
+  terminal = newTerminalWithLargeBuffer();
   if (terminal == nullptr)
     throw std::runtime_error("unknown terminal type (" + termText + "): MARKAT needs a full-screen terminal");
   set_term(terminal);
@@ -159,7 +188,12 @@ TerminalConsole::Impl::Impl() {
   typeahead(-1);
   colours = setUpColours();
   signals.armEmergencyRestore(original, terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmcup"));
+  // Until its first return from endwin, ncurses flushes its buffer at every cursor move,
+  // which sends a screen as one write per row; one endwin and refresh now, before anything
+  // is shown, leaves that state.
   fitToTerminal();
+  endwin();
+  wrefresh(stdscr);
 }
 
 TerminalConsole::Impl::~Impl() {

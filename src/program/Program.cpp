@@ -17,17 +17,16 @@
 namespace markat::app {
 namespace {
 
-struct MenuChoice {
-  std::uint8_t key;
-  void (*screen)(RunState&);
-};
-
-// X, the exit, is handled by the loop itself.
-constexpr MenuChoice kMainMenuChoices[] = {
-    {'A', db::AddRecordsScreen},   {'Q', print::quickPrintEnvelope},
-    {'P', db::SearchScreen},       {'E', db::SearchScreen},
-    {'N', print::printAllRecords}, {'S', db::BrowseScreen},
-    {'C', config::ConfigurationMenu}, {'D', db::SelectDatabaseScreen},
+const MainMenuItem kMainMenu[] = {
+    {'A', 21, 3, {"", "A", "dd New Names To Database"}, db::AddRecordsScreen},
+    {'Q', 22, 3, {"", "Q", "uickprint An Envelope (No Save)"}, print::quickPrintEnvelope},
+    {'P', 23, 3, {"", "P", "rint Envelope From Database"}, db::SearchScreen},
+    {'E', 21, 40, {"", "E", "dit Records"}, db::SearchScreen},
+    {'N', 22, 40, {"Pri", "N", "t All Records"}, print::printAllRecords},
+    {'S', 23, 40, {"Di", "S", "play All Records"}, db::BrowseScreen},
+    {'C', 21, 63, {"", "C", "onfigure MARKAT"}, config::ConfigurationMenu},
+    {'D', 22, 63, {"Change ", "D", "atabase"}, db::SelectDatabaseScreen},
+    {'X', 23, 63, {"E", "X", "it to DOS"}, nullptr},  // the main loop ends the run
 };
 
 // List files are named in upper case on disk, as DOS did for any spelling of the name;
@@ -119,7 +118,7 @@ void Program::mainLoop() {
 
 void Program::drawMainScreen() {
   TitleBanner(state_);
-  MainMenuBox(state_);
+  MainMenuBox(state_, kMainMenu);
   if (!state_.logoShown) {
     drawWelcome(state_);
     db::drawListDamageNotice(state_, 16, 1);
@@ -133,10 +132,10 @@ void Program::drawMainScreen() {
 }
 
 void Program::runMenuChoice(std::uint8_t key) {
-  for (const MenuChoice& choice : kMainMenuChoices) {
-    if (choice.key == key) {
+  for (const MainMenuItem& item : kMainMenu) {
+    if (item.key == key && item.screen != nullptr) {
       screen_.resetScrollWindow();
-      choice.screen(state_);
+      item.screen(state_);
       return;
     }
   }

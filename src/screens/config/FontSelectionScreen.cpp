@@ -30,18 +30,7 @@ constexpr const char* kHelp[] = {
 };
 
 void drawHelpBox(platform::Screen& s) {
-  const std::string rule = std::string(60, '\xCD');
-  app::put(s, 18, 10, Colour::BoxFrame, "╔");
-  s.write(rule);
-  app::put(s, 18, 71, Colour::BoxFrame, "╗");
-  for (int row = 19; row <= 22; ++row) {
-    app::put(s, row, 10, Colour::BoxFrame, "║");
-    s.write(std::string(60, ' '));
-    app::put(s, row, 71, Colour::BoxFrame, "║");
-  }
-  app::put(s, 23, 10, Colour::BoxFrame, "╚");
-  s.write(rule);
-  app::put(s, 23, 71, Colour::BoxFrame, "╝");
+  app::drawDoubleBox(s, 18, 10, 23, 71, Colour::BoxFrame);
   int row = 19;
   for (const char* line : kHelp) app::put(s, row++, 12, Colour::Bright, line);
 }

@@ -44,23 +44,13 @@ void showAllRecords(RunState& state) {
   }
 }
 
-// One row of the no-match box, 62 columns wide.
-std::string boxRow(std::string_view left, std::string_view fill, std::string_view right) {
-  std::string row = platform::toCp437(left);
-  const std::string inner = platform::toCp437(fill);
-  for (int i = 0; i < 60; ++i) row += inner;
-  return row + platform::toCp437(right);
-}
-
 void showNoMatch(RunState& state, const std::string& searchText) {
   platform::Screen& screen = state.screen;
   screen.tone(523, 27);
   screen.setColour(Colour::Normal);
   screen.clearRows(6, 21);
   put(screen, 8, 32, Colour::Title, "SEARCH DATABASE");
-  screen.writeAt(10, 10, Colour::RedOnWhite, boxRow("╔", "═", "╗"));
-  for (int row = 11; row <= 16; ++row) screen.writeAt(row, 10, boxRow("║", " ", "║"));
-  screen.writeAt(17, 10, boxRow("╚", "═", "╝"));
+  drawDoubleBox(screen, 10, 10, 17, 71, Colour::RedOnWhite);
   // A message too long for the row is cut at its end rather than wrapped onto the box.
   std::string message = "No match found for " + upperAscii(searchText);
   const int column = centredColumn(static_cast<int>(message.size()));

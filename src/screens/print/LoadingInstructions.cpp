@@ -31,20 +31,11 @@ constexpr Instructions kInstructions[] = {
       "Then, press any key to print envelope, or Q to abort."}},
 };
 
-void drawBox(platform::Screen& s) {
-  const std::string bar(BoxInnerWidth, '\xCD');  // double horizontal line
-  const std::string blanks(BoxInnerWidth, ' ');
-  s.setColour(app::Colour::BoxFrame);
-  s.writeAt(18, BoxColumn, "\xC9" + bar + "\xBB");
-  for (int row = 19; row <= 22; ++row) s.writeAt(row, BoxColumn, "\xBA" + blanks + "\xBA");
-  s.writeAt(23, BoxColumn, "\xC8" + bar + "\xBC");
-}
-
 }  // namespace
 
 bool showLoadingInstructions(app::RunState& state, LoadingVariant variant) {
   platform::Screen& s = state.screen;
-  drawBox(s);
+  app::drawDoubleBox(s, 18, BoxColumn, 23, BoxColumn + BoxInnerWidth + 1, app::Colour::BoxFrame);
   for (const Instructions& entry : kInstructions) {
     if (entry.variant != variant) continue;
     for (int i = 0; i < 4; ++i) app::put(s, 19 + i, TextColumn, app::Colour::Bright, entry.lines[i]);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Cp437.h"
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
 #include "platform/Screen.h"
@@ -37,7 +38,7 @@ void quickPrintEnvelope(app::RunState& state) {
   AddressLines lines;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const int row = FirstFieldRow + static_cast<int>(n);
-    s.writeAt(row, FieldColumn, std::string(FieldWidth, '\xB2'));  // dark shade: the field being typed
+    s.writeAt(row, FieldColumn, std::string(FieldWidth, platform::glyph::DarkShade));  // the field being typed
     s.locate(row, FieldColumn);
     s.showCursor(true);
     lines[n] = state.keyboard.readLine();
