@@ -14,6 +14,10 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
+    {"import", "[--list NAME] [--dry-run] FILE...", runImportCommand},
+    {"export", "[--list NAME] [--format csv|vcard] [--output FILE]", runExportCommand},
+    {"envelopes", "[--list NAME] [--record SPEC | --match TEXT] [--attention TEXT] [--to DEST] [MRKPC8]",
+     runEnvelopesCommand},
     {"list", "[--list NAME]", runListCommand},
 };
 
