@@ -21,7 +21,7 @@ std::vector<exchange::Contact> readContacts(const std::string& directory, const 
   for (const std::string& path : paths) {
     exchange::ContactFile file = exchange::readContactFile(readNamedFile(directory, path));
     if (file.format == exchange::ContactFormat::None)
-      throw CommandFailure(path + " is neither a vCard nor an address CSV file: " + file.problem);
+      throw CommandFailure("cannot import " + path + ": " + file.problem);
     contacts.insert(contacts.end(), std::make_move_iterator(file.contacts.begin()),
                     std::make_move_iterator(file.contacts.end()));
   }
