@@ -70,10 +70,13 @@ int runImportCommand(const std::vector<std::string>& words, const CommandContext
 
   auto transliterator = exchange::makeTransliterator();
   const exchange::ImportPlan plan = exchange::planImport(undeletedLines(old), contacts, *transliterator);
-  for (const exchange::ImportNote& note : plan.notes) std::fprintf(context.err, "%s\n", exchange::describe(note).c_str());
+  // One write for the whole report: an import of thousands of contacts has a line for many.
+  std::string report;
+  for (const exchange::ImportNote& note : plan.notes) report += exchange::describe(note) + "\n";
   if (std::string problem = transliterator->problem(); !problem.empty())
-    std::fprintf(context.err, "characters outside the PC character set became '?': %s\n", problem.c_str());
-  std::fprintf(context.err, "%s\n", exchange::summaryLine(plan.counts).c_str());
+    report += "characters outside the PC character set became '?': " + problem + "\n";
+  report += exchange::summaryLine(plan.counts) + "\n";
+  writeAll(context.err, report);
 
   if (args.has("--dry-run")) {
     std::fprintf(context.err, "dry run: %s is left as it is\n", listFile.c_str());

@@ -7,8 +7,10 @@
 #include "model/settings/Settings.h"
 #include "platform/Cp437.h"
 #include "platform/IoError.h"
+#include "program/commands/RecordSelection.h"
 #include "support/CommandRun.h"
 #include "support/PrintedBytes.h"
+#include "support/PrinterPeers.h"
 #include "support/Session.h"
 #include "support/TempDir.h"
 
@@ -236,6 +238,40 @@ TEST(EnvelopesCommand, AFaultInTheMiddleSaysWhatWasSentAndHowToGoOn) {
   for (int i = 1; i <= 11; ++i) first11.push_back(i);
   EXPECT_EQ(visible(printer.received), visible(envelopesOf(list, first11)));
   EXPECT_FALSE(printer.finished);
+}
+
+// The text after `start` up to the first of the stop characters.
+std::string after(const std::string& text, const std::string& start, const char* stops) {
+  const std::size_t at = text.find(start);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + start.size();
+  return text.substr(from, text.find_first_of(stops, from) - from);
+}
+
+// Where the printer's connection breaks depends on the system's buffers; whatever the
+// moment, every record is reported either sent or not sent, and the run ends with 1.
+TEST(EnvelopesCommand, APrinterThatHangsUpPartWayAccountsForEveryRecord) {
+  TempDir dir;
+  std::string list;
+  std::vector<int> all;
+  for (int i = 1; i <= 50; ++i) {
+    list += listBytes({{"NAME " + std::to_string(i), "STREET", "ANYTOWN NY 12345"}});
+    all.push_back(i);
+  }
+  dir.write("ADDRESS.LST", list);
+  TcpPrinter printer(1, envelopesOf(list, {1, 2}).size());
+  CommandResult result =
+      runMarkatCommand(dir.path(), {"envelopes", "--to", "socket:127.0.0.1:" + std::to_string(printer.port())});
+  ASSERT_EQ(result.status, 1) << result.err;
+  const std::string notSent = after(result.err, "not sent: ", " ;");
+  EXPECT_EQ(after(result.err, "go on with --record ", "\n"), notSent) << result.err;
+  std::vector<long long> reported = app::parseRecordSpec(notSent, 50);
+  const std::string sent = after(result.err, "sent records ", ";");
+  if (!sent.empty()) {
+    std::vector<long long> first = app::parseRecordSpec(sent, 50);
+    reported.insert(reported.begin(), first.begin(), first.end());
+  }
+  EXPECT_EQ(reported, std::vector<long long>(all.begin(), all.end())) << result.err;
 }
 
 TEST(EnvelopesCommand, AJobThatFailsAsItIsHandedOverCountsNothingAsSent) {
