@@ -49,6 +49,25 @@ class NamedPort : public PrinterPort {
   std::string destination_;
 };
 
+std::unique_ptr<PrinterPort> openChannel(const std::string& directory, const std::string& destination,
+                                         const render::PageOptions& pages) {
+  if (auto rendering = app::openRenderingPort(destination, directory, pages)) return rendering;
+  if (destination == "lp") return std::make_unique<SpoolerPort>("");
+  if (destination.starts_with("lp:")) {
+    std::string queue = destination.substr(3);
+    if (!isQueueName(queue)) throw IoError(IoCondition::Other, "not a print queue name");
+    return std::make_unique<SpoolerPort>(queue);
+  }
+  if (destination.starts_with("socket:")) {
+    auto address = parseSocketAddress(std::string_view(destination).substr(7));
+    if (!address) throw IoError(IoCondition::Other, "not a HOST or HOST:PORT");
+    return std::make_unique<SocketPort>(*address);
+  }
+  std::string path = destination.starts_with('/') ? destination : directory + "/" + destination;
+  if (isDevicePath(path)) return std::make_unique<DevicePort>(path);
+  return std::make_unique<CaptureFilePort>(path);
+}
+
 }  // namespace
 
 int portNumber(const std::string& portSetting) {
@@ -73,28 +92,16 @@ std::unique_ptr<PrinterPort> SystemPrinterPorts::open(const std::string& portSet
   // A hand-edited setting never becomes a path or a command.
   int n = portNumber(portSetting);
   if (n == 0) throw IoError(IoCondition::PrinterUnusable, portSetting, "not a printer port (LPT1:, LPT2: or LPT3:)");
-  const std::string label = destination(n);
-  return std::make_unique<NamedPort>(namingFaults(label, [&] { return openChannel(n); }), label);
+  const std::string& given = destinations_[static_cast<std::size_t>(n - 1)];
+  if (!given.empty()) return openDestination(directory_, given, pages_);
+  return std::make_unique<NamedPort>(std::make_unique<CaptureFilePort>(directory_ + "/" + captureFileName(n)),
+                                     destination(n));
 }
 
-std::unique_ptr<PrinterPort> SystemPrinterPorts::openChannel(int n) const {
-  const std::string& destination = destinations_[static_cast<std::size_t>(n - 1)];
-  if (destination.empty()) return std::make_unique<CaptureFilePort>(directory_ + "/" + captureFileName(n));
-  if (auto rendering = app::openRenderingPort(destination, directory_, pages_)) return rendering;
-  if (destination == "lp") return std::make_unique<SpoolerPort>("");
-  if (destination.starts_with("lp:")) {
-    std::string queue = destination.substr(3);
-    if (!isQueueName(queue)) throw IoError(IoCondition::Other, "not a print queue name");
-    return std::make_unique<SpoolerPort>(queue);
-  }
-  if (destination.starts_with("socket:")) {
-    auto address = parseSocketAddress(std::string_view(destination).substr(7));
-    if (!address) throw IoError(IoCondition::Other, "not a HOST or HOST:PORT");
-    return std::make_unique<SocketPort>(*address);
-  }
-  std::string path = destination.starts_with('/') ? destination : directory_ + "/" + destination;
-  if (isDevicePath(path)) return std::make_unique<DevicePort>(path);
-  return std::make_unique<CaptureFilePort>(path);
+std::unique_ptr<PrinterPort> openDestination(const std::string& directory, const std::string& destination,
+                                             const render::PageOptions& pages) {
+  return std::make_unique<NamedPort>(
+      namingFaults(destination, [&] { return openChannel(directory, destination, pages); }), destination);
 }
 
 std::string SystemPrinterPorts::captureFileName(int port) { return "LPT" + std::to_string(port) + ".PRN"; }

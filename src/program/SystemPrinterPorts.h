@@ -26,13 +26,17 @@ class SystemPrinterPorts : public PrinterPortFactory {
   std::string destination(int port) const override;
 
  private:
-  std::unique_ptr<PrinterPort> openChannel(int port) const;
   static std::string captureFileName(int port);
 
   std::string directory_;
   std::array<std::string, 3> destinations_;
   render::PageOptions pages_;
 };
+
+// Opens what a destination leads to, as --lptN and a command's --to give it (not empty);
+// its faults name the destination. pages: what a rendering destination draws on.
+std::unique_ptr<PrinterPort> openDestination(const std::string& directory, const std::string& destination,
+                                             const render::PageOptions& pages = {});
 
 // 1 to 3 for "LPT1:" to "LPT3:" in any case, 0 for any other setting.
 int portNumber(const std::string& portSetting);

@@ -30,14 +30,21 @@ class CapturedStream {
 
 }  // namespace
 
-CommandResult runMarkatCommand(const std::string& directory, const std::vector<std::string>& words) {
+CommandResult CapturedCommand::run(const std::vector<std::string>& words) {
   CapturedStream out, err;
-  app::CommandContext context{directory, out.stream(), err.stream()};
+  context.out = out.stream();
+  context.err = err.stream();
   CommandResult result;
   result.status = app::runCommand(words, context).value_or(-1);
   result.out = out.text();
   result.err = err.text();
+  context.out = stdout;
+  context.err = stderr;
   return result;
+}
+
+CommandResult runMarkatCommand(const std::string& directory, const std::vector<std::string>& words) {
+  return CapturedCommand(directory).run(words);
 }
 
 }  // namespace markat::test

@@ -3,12 +3,24 @@
 #include <string>
 #include <vector>
 
+#include "program/commands/CommandContext.h"
+
 namespace markat::test {
 
 struct CommandResult {
   int status = -1;  // -1: the words named no command
   std::string out;
   std::string err;
+};
+
+// A run whose context a test may change first: its own files or printer ports.
+class CapturedCommand {
+ public:
+  explicit CapturedCommand(const std::string& directory) { context.directory = directory; }
+  // Runs the words with out and err captured (whatever the context held for them).
+  CommandResult run(const std::vector<std::string>& words);
+
+  app::CommandContext context;
 };
 
 CommandResult runMarkatCommand(const std::string& directory, const std::vector<std::string>& words);

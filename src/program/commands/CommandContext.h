@@ -3,10 +3,13 @@
 // and the list it names.
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/DirectoryLock.h"
 #include "platform/FileSystem.h"
+#include "platform/PrinterPort.h"
 
 namespace markat::app {
 
@@ -14,6 +17,25 @@ struct CommandContext {
   std::string directory = ".";
   std::FILE* out = stdout;  // data only (export, list)
   std::FILE* err = stderr;  // reports and progress
+  // What the commands reach the data directory and the printer ports through; nullptr
+  // (as the program runs them) for the files on disk and the system's ports. Tests put
+  // their own here to fail or stop an operation at a chosen moment.
+  platform::FileSystem* files = nullptr;
+  platform::PrinterPortFactory* printers = nullptr;
+};
+
+// The files of the context: its own, or those of its directory on disk.
+class CommandFiles {
+ public:
+  explicit CommandFiles(const CommandContext& context)
+      : disk_(context.directory), files_(context.files ? *context.files : disk_) {}
+  CommandFiles(const CommandFiles&) = delete;
+  CommandFiles& operator=(const CommandFiles&) = delete;
+  platform::FileSystem& get() { return files_; }
+
+ private:
+  platform::PosixFileSystem disk_;
+  platform::FileSystem& files_;
 };
 
 // A command that could not do its work: exit status 1 and the message.

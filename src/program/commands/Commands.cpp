@@ -14,6 +14,12 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
+    {"import", "[--list NAME] [--dry-run] FILE...", runImportCommand},
+    {"export", "[--list NAME] [--format csv|vcard] [--output FILE]", runExportCommand},
+    {"envelopes",
+     "[--list NAME] [--record SPEC | --match TEXT] [--attention TEXT] [--to DEST] [--envelope SIZE] [--paper SIZE] "
+     "[MRKPC8]",
+     runEnvelopesCommand},
     {"list", "[--list NAME]", runListCommand},
     {"port", "[--envelope SIZE] [--paper letter|a4] [LPTn DEST]", runPortCommand},
     {"render", "[--output FILE.pdf|FILE.png] [--envelope SIZE] [--paper letter|a4] [--dpi N] CAPTURE",

@@ -16,6 +16,9 @@ std::optional<int> runCommand(const std::vector<std::string>& words, const Comma
 // One usage line per command, for --help.
 std::string commandUsage();
 
+int runImportCommand(const std::vector<std::string>& words, const CommandContext& context);
+int runExportCommand(const std::vector<std::string>& words, const CommandContext& context);
+int runEnvelopesCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runListCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runPortCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runRenderCommand(const std::vector<std::string>& words, const CommandContext& context);

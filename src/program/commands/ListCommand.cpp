@@ -4,6 +4,7 @@
 #include "model/lists/AddressRecord.h"
 #include "platform/Cp437.h"
 #include "program/commands/CommandArguments.h"
+#include "program/commands/ListRecords.h"
 
 namespace markat::app {
 namespace {
@@ -21,15 +22,14 @@ int runListCommand(const std::vector<std::string>& words, const CommandContext& 
   CommandArguments args(words, kOptions);
   args.expectNoOperands();
   CommandLock lock(context.directory);
-  platform::PosixFileSystem files(context.directory);
-  std::string listFile = listFileName(files, args.value("--list"));
-  requireExistingList(files, listFile);
+  CommandFiles files(context);
+  std::string listFile = listFileName(files.get(), args.value("--list"));
+  requireExistingList(files.get(), listFile);
 
-  std::string bytes = files.readFile(listFile);
+  const std::vector<db::AddressRecord> records = readListRecords(files.get(), listFile);
   std::string text;
-  for (std::size_t n = 1; n * db::RecordSize <= bytes.size(); ++n) {
-    db::AddressRecord record;
-    bytes.copy(record.bytes.data(), db::RecordSize, (n - 1) * db::RecordSize);
+  for (std::size_t n = 1; n <= records.size(); ++n) {
+    const db::AddressRecord& record = records[n - 1];
     if (db::isDeletedRecord(record)) continue;
     text += "#" + std::to_string(n) + "\n";
     for (int k = 1; k <= db::LinesPerRecord; ++k) {

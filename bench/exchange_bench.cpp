@@ -1,0 +1,128 @@
+// Measures the commands as whole processes: `markat import --dry-run` of 10,000 vCards
+// beside abook's conversion of the same file, and `markat envelopes` of 250 records to a
+// capture file. Medians of several runs.
+//   markat_exchange_bench [--runs N]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/GeneratedContacts.h"
+#include "model/lists/AddressRecord.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "markat_exchange_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  if (!out) fail("cannot write " + path);
+}
+
+// Runs the program in the directory, its output dropped; the wall time in milliseconds.
+double timedRun(const std::string& directory, const std::vector<std::string>& argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) fail("cannot start " + argv[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(argv[0] + " " + argv[1] + " failed");
+  return ms;
+}
+
+std::string recordBytes(std::initializer_list<std::string_view> lines) {
+  const markat::db::AddressRecord record = markat::db::makeRecord(lines);
+  return std::string(record.bytes.data(), record.bytes.size());
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+bool onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string rest = path ? path : "";
+  for (std::size_t at = 0; at <= rest.size();) {
+    std::size_t colon = rest.find(':', at);
+    if (colon == std::string::npos) colon = rest.size();
+    if (::access((rest.substr(at, colon - at) + "/" + program).c_str(), X_OK) == 0) return true;
+    at = colon + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 7;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+
+  char pattern[] = "/tmp/markat-exchange-bench-XXXXXX";
+  if (!::mkdtemp(pattern)) fail("mkdtemp");
+  const std::string dir = pattern;
+  writeFile(dir + "/contacts.vcf", markat::test::generatedVCards(10000));
+  std::string list;
+  for (int i = 1; i <= 250; ++i)
+    list += recordBytes({"PERSON " + std::to_string(i), std::to_string(i) + " MAIN ST", "APT 4",
+                         "SPRINGFIELD IL 62701-1234"});
+  writeFile(dir + "/ADDRESS.LST", list);
+  writeFile(dir + "/RETADDR.FIL", recordBytes({"JOHN DOE", "1 MAIN ST", "ANYTOWN NY 12345"}));
+
+  std::vector<double> importMs, abookMs, envelopesMs;
+  const bool haveAbook = onPath("abook");
+  for (int r = 0; r < runs; ++r) {
+    importMs.push_back(timedRun(dir, {MARKAT_BINARY, "import", "--dry-run", "contacts.vcf"}));
+    // abook refuses to write over an existing file.
+    std::filesystem::remove(dir + "/abook.csv");
+    if (haveAbook)
+      abookMs.push_back(timedRun(dir, {"abook", "--convert", "--informat", "vcard", "--infile", "contacts.vcf",
+                                       "--outformat", "csv", "--outfile", "abook.csv"}));
+    std::filesystem::remove(dir + "/envelopes.prn");
+    envelopesMs.push_back(timedRun(dir, {MARKAT_BINARY, "envelopes", "--to", "envelopes.prn"}));
+  }
+  const auto captured = std::filesystem::file_size(dir + "/envelopes.prn");
+
+  std::printf("10,000 vCards (%d runs, medians):\n", runs);
+  std::printf("  markat import --dry-run   %8.1f ms\n", median(importMs));
+  if (haveAbook)
+    std::printf("  abook --convert to csv    %8.1f ms\n", median(abookMs));
+  else
+    std::printf("  abook --convert to csv    skipped: abook is not installed (scripts/install-deps installs it)\n");
+  std::printf("250 envelopes to a capture file (median of %d):\n", runs);
+  std::printf("  markat envelopes          %8.1f ms  (%ju bytes)\n", median(envelopesMs),
+              static_cast<std::uintmax_t>(captured));
+  std::filesystem::remove_all(dir);
+  return 0;
+}

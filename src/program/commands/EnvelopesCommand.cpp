@@ -1,0 +1,107 @@
+// markat envelopes: one envelope per chosen record, exactly as printing it from the
+// database sends it, all of them one print job.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "model/print/ReturnAddressFile.h"
+#include "model/settings/PortDestination.h"
+#include "model/settings/PortsFile.h"
+#include "model/settings/Settings.h"
+#include "program/commands/CommandArguments.h"
+#include "program/commands/CommandPrinterPorts.h"
+#include "program/commands/CommandText.h"
+#include "program/commands/Commands.h"
+#include "program/commands/EnvelopeRun.h"
+#include "program/commands/ListRecords.h"
+#include "program/commands/RecordSelection.h"
+
+namespace markat::app {
+namespace {
+
+constexpr OptionSpec kOptions[] = {
+    {"--list", true},      {"--record", true},   {"--match", true}, {"--attention", true},
+    {"--to", true},        {"--envelope", true}, {"--paper", true}};
+
+// The word the full-screen program takes, alone, in any case.
+bool pc8Requested(const CommandArguments& args) {
+  for (const std::string& operand : args.operands())
+    if (upperAscii(operand) != "MRKPC8") throw UsageError("unexpected argument " + operand);
+  return !args.operands().empty();
+}
+
+std::vector<long long> chosenRecords(const CommandArguments& args, const std::vector<db::AddressRecord>& records) {
+  if (args.has("--record") && args.has("--match")) throw UsageError("give --record or --match, not both");
+  if (auto spec = args.value("--record")) return parseRecordSpec(*spec, static_cast<long long>(records.size()));
+  if (auto text = args.value("--match")) {
+    if (text->empty()) throw UsageError("--match needs a text (leave it out for every record)");
+    return matchingRecords(records, typedText(*text, "--match"));
+  }
+  std::vector<long long> all(records.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<long long>(i + 1);
+  return all;
+}
+
+// Deleted records are left out and named; the rest keep their order.
+std::vector<long long> withoutDeleted(const std::vector<long long>& chosen, const std::vector<db::AddressRecord>& records,
+                                      bool nameThem, std::FILE* err) {
+  std::vector<long long> kept, deleted;
+  for (long long n : chosen) (db::isDeletedRecord(records[static_cast<std::size_t>(n - 1)]) ? deleted : kept).push_back(n);
+  if (nameThem && !deleted.empty())
+    std::fprintf(err, "skipped deleted records: %s\n", formatRecordSpec(deleted).c_str());
+  return kept;
+}
+
+db::AddressRecord returnAddressOf(platform::FileSystem& files) {
+  // A missing file prints as the empty one the full-screen program creates in its place.
+  return files.exists(print::ReturnAddressFile) ? print::loadReturnAddress(files) : db::AddressRecord{};
+}
+
+}  // namespace
+
+int runEnvelopesCommand(const std::vector<std::string>& words, const CommandContext& context) {
+  CommandArguments args(words, kOptions);
+  const bool pc8 = pc8Requested(args);
+  const std::optional<std::string> to = args.value("--to");
+  if (to)
+    if (auto problem = destinationProblem(*to)) throw UsageError("--to: " + *problem);
+  std::optional<render::PageSize> envelope, paper;
+  if (auto size = args.value("--envelope")) envelope = envelopeOptionValue(*size);
+  if (auto size = args.value("--paper")) paper = paperOptionValue(*size);
+  const std::string attention = typedText(args.value("--attention").value_or(""), "--attention");
+  CommandLock lock(context.directory);
+  CommandFiles files(context);
+  const std::string listFile = listFileName(files.get(), args.value("--list"));
+  requireExistingList(files.get(), listFile);
+
+  const std::vector<db::AddressRecord> records = readListRecords(files.get(), listFile);
+  const bool byChoice = args.has("--record") || args.has("--match");
+  const std::vector<long long> numbers = withoutDeleted(chosenRecords(args, records), records, byChoice, context.err);
+  if (numbers.empty()) {
+    std::fprintf(context.err, "no record of %s to print: nothing sent\n", listFile.c_str());
+    return 0;
+  }
+
+  Settings settings = files.get().exists(ConfigFile) ? parseSettings(files.get().readFile(ConfigFile)) : Settings{};
+  settings.pc8SymbolSet = pc8;
+  const db::AddressRecord returnAddress = returnAddressOf(files.get());
+  PortsFileReading portsFile = readPortsFile(files.get());
+  for (const std::string& problem : portsFile.problems)
+    std::fprintf(context.err, "%s %s (left out)\n", PortsFileName, problem.c_str());
+  PrinterOptions printer = printerOptionsOf(portsFile.ports);
+  if (envelope) printer.pages.envelope = *envelope;
+  if (paper) printer.pages.paper = *paper;
+  CommandPrinterPorts ports(context, to, printer);
+  runEnvelopeJob(
+      numbers,
+      [&](long long n) {
+        return print::forStoredRecord(records[static_cast<std::size_t>(n - 1)], settings, returnAddress, attention);
+      },
+      ports, settings.printerPort, ::isatty(::fileno(context.err)) ? context.err : nullptr);
+  const int port = platform::portNumber(settings.printerPort);
+  const std::string where = to ? *to : settings.printerPort + " (" + ports.destination(port) + ")";
+  std::fprintf(context.err, "sent %zu envelope%s to %s\n", numbers.size(), numbers.size() == 1 ? "" : "s", where.c_str());
+  return 0;
+}
+
+}  // namespace markat::app

@@ -1,0 +1,42 @@
+// markat export: the undeleted records of a list as CSV or vCard 4.0.
+#include <cstdio>
+
+#include "model/exchange/CsvWriter.h"
+#include "model/exchange/VCardWriter.h"
+#include "program/commands/CommandArguments.h"
+#include "program/commands/CommandPaths.h"
+#include "program/commands/Commands.h"
+#include "program/commands/ListRecords.h"
+
+namespace markat::app {
+namespace {
+
+constexpr OptionSpec kOptions[] = {{"--list", true}, {"--format", true}, {"--output", true}};
+
+}  // namespace
+
+int runExportCommand(const std::vector<std::string>& words, const CommandContext& context) {
+  CommandArguments args(words, kOptions);
+  args.expectNoOperands();
+  const std::string format = args.value("--format").value_or("csv");
+  if (format != "csv" && format != "vcard") throw UsageError("--format is csv or vcard, not " + format);
+  const std::optional<std::string> output = args.value("--output");
+  if (output && output->empty()) throw UsageError("--output needs a file name");
+  CommandLock lock(context.directory);
+  CommandFiles files(context);
+  const std::string listFile = listFileName(files.get(), args.value("--list"));
+  requireExistingList(files.get(), listFile);
+
+  // Both writers leave deleted records out.
+  const std::vector<exchange::RecordLines> records = undeletedLines(readListRecords(files.get(), listFile));
+  const std::string text = format == "csv" ? exchange::writeCsv(records) : exchange::writeVCards(records);
+  if (!output) {
+    writeAll(context.out, text);
+    return 0;
+  }
+  replaceNamedFile(context.directory, *output, text);
+  std::fprintf(context.err, "exported %zu records of %s to %s\n", records.size(), listFile.c_str(), output->c_str());
+  return 0;
+}
+
+}  // namespace markat::app

@@ -1,0 +1,305 @@
+// markat envelopes in-process: the bytes of each envelope against the full-screen
+// program's database print, which records are chosen, and what a printer fault says.
+#include <gtest/gtest.h>
+
+#include "model/print/EnvelopeEngine.h"
+#include "model/print/ReturnAddressFile.h"
+#include "model/settings/Settings.h"
+#include "platform/Cp437.h"
+#include "platform/IoError.h"
+#include "program/commands/RecordSelection.h"
+#include "support/CommandRun.h"
+#include "support/PrintedBytes.h"
+#include "support/PrinterPeers.h"
+#include "support/Session.h"
+#include "support/TempDir.h"
+
+namespace markat::test {
+namespace {
+
+bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+const std::string kSender = listBytes({{"JOHN DOE", "1 MAIN ST", "ANYTOWN NY 12345"}});
+
+std::string settingsFile(const std::string& port, const std::string& returnAddress, const std::string& font,
+                         const std::string& size, const std::string& left, const std::string& top,
+                         const std::string& barCode) {
+  return "ADDRESS.LST\r\n" + returnAddress + "\r\n" + port + "\r\n" + font + "\r\n" + size + "\r\n" + left + "\r\n" +
+         top + "\r\n" + barCode + "\r\n";
+}
+
+struct FullScreenCase {
+  const char* label;
+  std::string settings;
+  std::vector<std::string> lines;  // the record's, code page 437; line 1 is what the search finds
+  std::string attention;
+  bool pc8 = false;
+};
+
+class EnvelopeBytes : public testing::TestWithParam<FullScreenCase> {};
+
+// The full-screen program finds the record with P, prints it with the attention text
+// and leaves; the command prints the same record from the same files.
+TEST_P(EnvelopeBytes, AreThoseOfTheFullScreenDatabasePrint) {
+  const FullScreenCase& c = GetParam();
+  Session session;
+  TempDir& dir = session.dir;
+  dir.write("MARKAT.CFG", c.settings);
+  dir.write("RETADDR.FIL", kSender);
+  db::AddressRecord record;
+  for (int k = 1; k <= 5; ++k) record.setLine(k, c.lines[static_cast<std::size_t>(k - 1)]);
+  dir.write("ADDRESS.LST", listBytes({{"FIRST"}}) + std::string(record.bytes.data(), record.bytes.size()));
+  session.keys.key('P').line(c.lines[0]).key('P').line(c.attention).key(' ').key('X');
+  ASSERT_EQ(session.run(c.pc8 ? "MRKPC8" : "").exitStatus, 0);
+  ASSERT_EQ(session.printers.jobs.size(), 1u);
+
+  // The command line carries UTF-8 where the keyboard typed code page 437.
+  std::vector<std::string> words = {"envelopes", "--record", "2", "--attention", platform::toUtf8(c.attention),
+                                    "--to", "out.prn"};
+  if (c.pc8) words.push_back("mrkpc8");
+  CommandResult result = runMarkatCommand(dir.path(), words);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(visible(dir.read("out.prn")), visible(session.printers.jobs[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordsAndSettings, EnvelopeBytes,
+    testing::Values(
+        FullScreenCase{"Defaults", settingsFile("LPT1:", "Y", "C", "R", "4.0", "2.2", "Y"),
+                       {"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345", "", ""}, ""},
+        FullScreenCase{"SmallLowerCaseSizeAttentionFontT", settingsFile("LPT2:", "Y", "T", "s", "1.33", "0.5", "Y"),
+                       {"ACME WIDGETS", "ATTN DESK 4", "PO BOX 9", "SPRINGFIELD IL 62701-1234", ""}, "SALES"},
+        FullScreenCase{"NoReturnAddressNoBarCodePc8", settingsFile("LPT1:", "N", "L", "R", "3 inches", "", "N"),
+                       {"Jos\x82 M\x81ller", "Gro\xE1" "e Stra\xE1" "e 7", "M\x81nchen 80331", "Deutschland", ""},
+                       "Herrn M\x81ller", true},
+        FullScreenCase{"AllFiveLinesAndAFontOutsideTheTable", settingsFile("LPT3:", "Y", "Z", "S", "9.9", "9.9", "Y"),
+                       {"ZZ TOP 123456789012345678901", "LINE TWO", "LINE THREE", "LINE FOUR", "AUSTIN TX 78701"},
+                       "X"}),
+    [](const testing::TestParamInfo<FullScreenCase>& info) { return info.param.label; });
+
+// The expected job: the envelope of each record number in turn, with default settings
+// unless told.
+std::string envelopesOf(const std::string& list, const std::vector<int>& numbers, const std::string& attention = "",
+                        const app::Settings& settings = {}) {
+  TempDir scratch;
+  scratch.write("RETADDR.FIL", kSender);
+  platform::PosixFileSystem files(scratch.path());
+  print::StringSink sink;
+  for (int n : numbers) {
+    db::AddressRecord record;
+    list.copy(record.bytes.data(), db::RecordSize, static_cast<std::size_t>(n - 1) * db::RecordSize);
+    print::printEnvelope(print::forStoredRecord(record, settings, print::loadReturnAddress(files), attention),
+                         sink);
+  }
+  return sink.bytes();
+}
+
+const std::string kList = listBytes({{"ANN SMITH", "1 A ST", "ANYTOWN NY 12345"},
+                                     {"BOB JONES", "2 Smithfield Road", "LONDON"},
+                                     {" ", "SMITH DELETED"},
+                                     {"CAROL GOLDSMITH", "3 SMITH ST", "ANYTOWN NY 12345"},
+                                     {"DAVE", "4 D ST", "Ren\x82 Road"},
+                                     {"ERIN", "5 E ST", "REN\x90 ROAD"}});
+
+struct SelectionCase {
+  const char* label;
+  std::vector<std::string> options;
+  std::vector<int> printed;
+  std::string report;  // a line stderr must hold
+};
+
+class EnvelopeSelection : public testing::TestWithParam<SelectionCase> {};
+
+TEST_P(EnvelopeSelection, PrintsTheChosenRecordsInListOrderAsOneJob) {
+  const SelectionCase& c = GetParam();
+  TempDir dir;
+  dir.write("ADDRESS.LST", kList);
+  dir.write("RETADDR.FIL", kSender);
+  dir.write("LPT1.PRN", "EARLIER JOB");
+  std::vector<std::string> words = {"envelopes"};
+  words.insert(words.end(), c.options.begin(), c.options.end());
+  CommandResult result = runMarkatCommand(dir.path(), words);
+  ASSERT_EQ(result.status, 0) << result.err;
+  // The port of the settings (LPT1: by default) is the capture file LPT1.PRN, appended to.
+  EXPECT_EQ(visible(dir.read("LPT1.PRN")), visible("EARLIER JOB" + envelopesOf(kList, c.printed)));
+  EXPECT_TRUE(holds(result.err, c.report)) << result.err;
+  EXPECT_FALSE(holds(result.err, "/")) << "no progress without a terminal: " << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnvelopeSelection,
+    testing::Values(
+        SelectionCase{"AllUndeleted", {}, {1, 2, 4, 5, 6}, "sent 5 envelopes to LPT1: (file LPT1.PRN)\n"},
+        SelectionCase{"RecordRangesWithADeletedOne", {"--record", "4,2-3,6"}, {2, 4, 6}, "skipped deleted records: 3\n"},
+        SelectionCase{"RecordGivenTwiceOnce", {"--record", "1-2,2,1"}, {1, 2}, "sent 2 envelopes"},
+        SelectionCase{"MatchFoldsOnlyAToZAndTakesEachRecordOnce", {"--match", "smith"}, {1, 2, 4},
+                      "skipped deleted records: 3\n"},
+        SelectionCase{"MatchKeepsAccentedCase", {"--match", "René"}, {5}, "sent 1 envelope to"},
+        SelectionCase{"MatchCanEndInTheLinesBlanks", {"--match", "LONDON  "}, {2}, "sent 1 envelope"}),
+    [](const testing::TestParamInfo<SelectionCase>& info) { return info.param.label; });
+
+TEST(EnvelopesCommand, TheAttentionTextAndMrkpc8ReachEveryEnvelope) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", kList);
+  dir.write("RETADDR.FIL", kSender);
+  CommandResult result =
+      runMarkatCommand(dir.path(), {"envelopes", "--record", "1-2", "--attention", "Ms Café", "--to", "o.prn"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(visible(dir.read("o.prn")), visible(envelopesOf(kList, {1, 2}, "Ms Caf\x82")));
+  ASSERT_EQ(runMarkatCommand(dir.path(), {"envelopes", "--record", "1", "--to", "pc8.prn", "MRKPC8"}).status, 0);
+  app::Settings pc8;
+  pc8.pc8SymbolSet = true;
+  EXPECT_EQ(visible(dir.read("pc8.prn")), visible(envelopesOf(kList, {1}, "", pc8)));
+}
+
+TEST(EnvelopesCommand, NothingChosenSendsNothing) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", kList);
+  CommandResult result = runMarkatCommand(dir.path(), {"envelopes", "--match", "nobody"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_FALSE(dir.exists("LPT1.PRN"));
+  EXPECT_TRUE(holds(result.err, "nothing sent")) << result.err;
+}
+
+struct UsageCase {
+  const char* label;
+  std::vector<std::string> words;
+  const char* reason;
+};
+
+class EnvelopesUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(EnvelopesUsage, IsStatusTwoAndSendsNothing) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", kList);
+  CommandResult result = runMarkatCommand(dir.path(), GetParam().words);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(holds(result.err, GetParam().reason)) << result.err;
+  EXPECT_FALSE(dir.exists("LPT1.PRN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnvelopesUsage,
+    testing::Values(
+        UsageCase{"RecordAboveTheCount", {"envelopes", "--record", "2,7"}, "there is no record 7 (the list holds 6)"},
+        UsageCase{"RecordZero", {"envelopes", "--record", "0"}, "\"0\" is not a record number"},
+        UsageCase{"RecordLetters", {"envelopes", "--record", "1,a"}, "\"a\" is not a record number"},
+        UsageCase{"RecordEmptyItem", {"envelopes", "--record", "1,,2"}, "\"\" is not a record number"},
+        UsageCase{"RecordOpenRange", {"envelopes", "--record", "3-"}, "\"\" is not a record number"},
+        UsageCase{"RecordBackwards", {"envelopes", "--record", "5-3"}, "the range 5-3 runs backwards"},
+        UsageCase{"RecordAndMatch", {"envelopes", "--record", "1", "--match", "x"}, "not both"},
+        UsageCase{"EmptyMatch", {"envelopes", "--match", ""}, "--match needs a text"},
+        UsageCase{"EmptyDestination", {"envelopes", "--to", ""}, "--to needs a destination"},
+        UsageCase{"ControlCharacterInAttention", {"envelopes", "--attention", "A\x1b" "E"}, "control characters"},
+        UsageCase{"OtherWord", {"envelopes", "MRKPC9"}, "unexpected argument MRKPC9"}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return info.param.label; });
+
+// A port that takes the bytes of a number of envelopes and then stops responding.
+class PortFailingAtEnvelope : public platform::PrinterPortFactory {
+ public:
+  explicit PortFailingAtEnvelope(int failingEnvelope) : failing_(failingEnvelope) {}
+  std::unique_ptr<platform::PrinterPort> open(const std::string&) override { return std::make_unique<Port>(*this); }
+  std::string destination(int) const override { return "test printer"; }
+
+  std::string received;
+  bool finished = false;
+
+ private:
+  struct Port : platform::PrinterPort {
+    explicit Port(PortFailingAtEnvelope& owner) : owner(owner) {}
+    void write(std::string_view bytes) override {
+      // Each envelope begins with the printer reset.
+      if (bytes == ESC + "E" && ++envelopes == owner.failing_)
+        throw platform::IoError(platform::IoCondition::PrinterNotResponding, "test printer", "switched off");
+      owner.received.append(bytes);
+    }
+    void finish() override { owner.finished = true; }
+    PortFailingAtEnvelope& owner;
+    int envelopes = 0;
+  };
+  int failing_;
+};
+
+TEST(EnvelopesCommand, AFaultInTheMiddleSaysWhatWasSentAndHowToGoOn) {
+  TempDir dir;
+  std::string list;
+  for (int i = 1; i <= 50; ++i) list += listBytes({{i == 30 ? " " : "NAME " + std::to_string(i), "STREET"}});
+  dir.write("ADDRESS.LST", list);
+  dir.write("RETADDR.FIL", kSender);
+  PortFailingAtEnvelope printer(12);
+  CapturedCommand command(dir.path());
+  command.context.printers = &printer;
+  CommandResult result = command.run({"envelopes"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(holds(result.err, "printer fault at record 12: test printer: switched off\n")) << result.err;
+  EXPECT_TRUE(holds(result.err, "sent records 1-11; not sent: 12-29,31-50")) << result.err;
+  EXPECT_TRUE(holds(result.err, "go on with --record 12-29,31-50\n")) << result.err;
+  std::vector<int> first11;
+  for (int i = 1; i <= 11; ++i) first11.push_back(i);
+  EXPECT_EQ(visible(printer.received), visible(envelopesOf(list, first11)));
+  EXPECT_FALSE(printer.finished);
+}
+
+// The text after `start` up to the first of the stop characters.
+std::string after(const std::string& text, const std::string& start, const char* stops) {
+  const std::size_t at = text.find(start);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + start.size();
+  return text.substr(from, text.find_first_of(stops, from) - from);
+}
+
+// Where the printer's connection breaks depends on the system's buffers; whatever the
+// moment, every record is reported either sent or not sent, and the run ends with 1.
+TEST(EnvelopesCommand, APrinterThatHangsUpPartWayAccountsForEveryRecord) {
+  TempDir dir;
+  std::string list;
+  std::vector<int> all;
+  for (int i = 1; i <= 50; ++i) {
+    list += listBytes({{"NAME " + std::to_string(i), "STREET", "ANYTOWN NY 12345"}});
+    all.push_back(i);
+  }
+  dir.write("ADDRESS.LST", list);
+  TcpPrinter printer(1, envelopesOf(list, {1, 2}).size());
+  CommandResult result =
+      runMarkatCommand(dir.path(), {"envelopes", "--to", "socket:127.0.0.1:" + std::to_string(printer.port())});
+  ASSERT_EQ(result.status, 1) << result.err;
+  const std::string notSent = after(result.err, "not sent: ", " ;");
+  EXPECT_EQ(after(result.err, "go on with --record ", "\n"), notSent) << result.err;
+  std::vector<long long> reported = app::parseRecordSpec(notSent, 50);
+  const std::string sent = after(result.err, "sent records ", ";");
+  if (!sent.empty()) {
+    std::vector<long long> first = app::parseRecordSpec(sent, 50);
+    reported.insert(reported.begin(), first.begin(), first.end());
+  }
+  EXPECT_EQ(reported, std::vector<long long>(all.begin(), all.end())) << result.err;
+}
+
+TEST(EnvelopesCommand, AJobThatFailsAsItIsHandedOverCountsNothingAsSent) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", kList);
+  CommandResult result = runMarkatCommand(dir.path(), {"envelopes", "--record", "1-2", "--to", "missing/dir/out.prn"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(holds(result.err, "the print job failed as it was handed over: missing/dir/out.prn")) << result.err;
+  EXPECT_TRUE(holds(result.err, "no envelope counts as sent; not sent: 1-2; go on with --record 1-2")) << result.err;
+}
+
+TEST(EnvelopesCommand, APrinterThatCannotBeOpenedSendsNothing) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", kList);
+  dir.write("MARKAT.CFG", settingsFile("PRN:", "Y", "C", "R", "4.0", "2.2", "Y"));
+  CommandResult result = runMarkatCommand(dir.path(), {"envelopes"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(holds(result.err, "cannot open the printer: PRN:: not a printer port")) << result.err;
+  EXPECT_TRUE(holds(result.err, "nothing sent")) << result.err;
+}
+
+TEST(EnvelopesCommand, AMissingListIsAFailure) {
+  TempDir dir;
+  CommandResult result = runMarkatCommand(dir.path(), {"envelopes", "--list", "none"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(holds(result.err, "NONE.LST")) << result.err;
+  EXPECT_FALSE(dir.exists("NONE.LST"));
+}
+
+}  // namespace
+}  // namespace markat::test
