@@ -12,6 +12,7 @@
 #include "support/PrintedBytes.h"
 #include "support/PrinterPeers.h"
 #include "support/Session.h"
+#include "support/ShellOutput.h"
 #include "support/TempDir.h"
 
 namespace markat::test {
@@ -189,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RecordBackwards", {"envelopes", "--record", "5-3"}, "the range 5-3 runs backwards"},
         UsageCase{"RecordAndMatch", {"envelopes", "--record", "1", "--match", "x"}, "not both"},
         UsageCase{"EmptyMatch", {"envelopes", "--match", ""}, "--match needs a text"},
-        UsageCase{"EmptyDestination", {"envelopes", "--to", ""}, "--to needs a destination"},
+        UsageCase{"EmptyDestination", {"envelopes", "--to", ""}, "--to: "},
+        UsageCase{"QueueNameWithAShellCharacter", {"envelopes", "--to", "lp:x;rm"}, "--to: "},
+        UsageCase{"UnknownEnvelope", {"envelopes", "--envelope", "B4"}, "--envelope: "},
         UsageCase{"ControlCharacterInAttention", {"envelopes", "--attention", "A\x1b" "E"}, "control characters"},
         UsageCase{"OtherWord", {"envelopes", "MRKPC9"}, "unexpected argument MRKPC9"}),
     [](const testing::TestParamInfo<UsageCase>& info) { return info.param.label; });
@@ -299,6 +302,27 @@ TEST(EnvelopesCommand, AMissingListIsAFailure) {
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(holds(result.err, "NONE.LST")) << result.err;
   EXPECT_FALSE(dir.exists("NONE.LST"));
+}
+
+// A rendering destination makes the whole run one document: a page per envelope, on the
+// envelope the ports file keeps.
+TEST(EnvelopesToPdf, OneDocumentWithAPagePerEnvelopeOnTheEnvelopeOfThePortsFile) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", listBytes({{"ANN ONE", "1 A ST", "AVON NY 12345"},
+                                      {" GONE"},
+                                      {"BOB TWO", "2 B ST", "BATH NY 14810"},
+                                      {"CY THREE", "3 C ST", "CATO NY 13033"}}));
+  dir.write("MARKAT.PRT", "LPT1=pdf:all.pdf\nenvelope=DL\n");
+  CommandResult result = runMarkatCommand(dir.path(), {"envelopes"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  ASSERT_TRUE(dir.exists("all.pdf")) << result.err;
+  const std::string info = shellOutput("pdfinfo " + dir.file("all.pdf"));
+  EXPECT_TRUE(holds(info, "Pages:           3")) << info;
+  EXPECT_TRUE(holds(info, "623.622 x 311.811 pts")) << info;  // DL, 220 x 110 mm, long edge first
+  const std::string text = shellOutput("pdftotext " + dir.file("all.pdf") + " -");
+  for (const char* name : {"ANN ONE", "BOB TWO", "CY THREE"}) EXPECT_TRUE(holds(text, name)) << text;
+  EXPECT_FALSE(holds(text, "GONE"));
+  EXPECT_FALSE(dir.exists("LPT1.PRN"));
 }
 
 }  // namespace
