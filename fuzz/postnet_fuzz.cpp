@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/PrinterPort.h"
-#include "model/postnet/PostnetBarcode.h"
+#include "model/postnet/BarSequence.h"
 #include "model/postnet/ZipCode.h"
+#include "model/print/ByteSink.h"
+#include "model/print/PostnetBlock.h"
 #include "model/print/PrinterStream.h"
 
 namespace {
@@ -20,28 +21,6 @@ using namespace markat;
 void require(bool holds) {
   if (!holds) std::abort();
 }
-
-class MemoryPort : public platform::PrinterPort {
- public:
-  explicit MemoryPort(std::string& out) : out_(out) {}
-  void write(std::string_view bytes) override { out_.append(bytes); }
-  void finish() override {}
-
- private:
-  std::string& out_;
-};
-
-class MemoryPorts : public platform::PrinterPortFactory {
- public:
-  std::unique_ptr<platform::PrinterPort> open(const std::string&) override { return std::make_unique<MemoryPort>(bytes); }
-  std::string bytes;
-};
-
-// An in-memory port never fails.
-class NoFaults : public platform::FaultHandler {
- public:
-  void onFault(const platform::IoError&) override { std::abort(); }
-};
 
 bool isZip(const std::string& zip) {
   if (!zip.empty() && zip.size() != 5 && zip.size() != 9) return false;
@@ -86,18 +65,32 @@ int dotsOf(std::string_view row) {
   return dots;
 }
 
+// The digits the bars stand for, frame bars left out; empty when a group of five is no digit.
+std::string digitsOf(const postnet::BarSequence& bars) {
+  std::string digits;
+  for (std::size_t at = 1; at + 5 < bars.size(); at += 5) {
+    std::string group;
+    for (std::size_t i = at; i < at + 5; ++i) group += bars[i] == postnet::Bar::Tall ? 'T' : 'S';
+    std::size_t digit = 0;
+    while (digit < postnet::DigitBarTable.size() && postnet::DigitBarTable[digit] != group) ++digit;
+    if (digit == postnet::DigitBarTable.size()) return {};
+    digits += static_cast<char>('0' + digit);
+  }
+  return digits;
+}
+
 void checkBarcode(const std::string& zip, int indent) {
-  MemoryPorts ports;
-  NoFaults faults;
-  std::string digits = zip;
+  print::StringSink sink;
   {
-    print::PrinterStream stream(ports, faults, "LPT1:");
+    print::PrinterStream stream(sink);
     // The bar code starts where the address block's indent has left the cursor.
     stream.write(std::string(static_cast<std::size_t>(indent), ' '));
-    postnet::printPostnetBarcode(stream, digits);
-    stream.close();
+    print::writePostnetBlock(stream, zip);
   }
-  // The check digit makes the digit sum a multiple of ten.
+  // The bars carry the ZIP and a check digit that makes the digit sum a multiple of ten.
+  const postnet::BarSequence sequence = postnet::encodeZipDigits(zip);
+  require(sequence.front() == postnet::Bar::Tall && sequence.back() == postnet::Bar::Tall);
+  const std::string digits = digitsOf(sequence);
   require(digits.size() == zip.size() + 1 && digits.starts_with(zip));
   int sum = 0;
   for (char c : digits) sum += c - '0';
@@ -107,7 +100,7 @@ void checkBarcode(const std::string& zip, int indent) {
   const int tallBars = 2 + 2 * static_cast<int>(digits.size());
   const std::size_t rowBytes = static_cast<std::size_t>((bars * 7 + 7) / 8);
 
-  std::string_view rest = ports.bytes;
+  std::string_view rest = sink.bytes();
   require(take(rest, std::string(static_cast<std::size_t>(indent), ' ')));
   require(take(rest, "\x1b*t150R"));
   require(take(rest, "\x1b*r1A"));
