@@ -1,7 +1,6 @@
 #include "model/settings/Settings.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -89,9 +88,25 @@ double marginValue(const std::string& text) {
   return std::strtod(number.c_str(), nullptr);
 }
 
+namespace {
+
+// Half away from zero, as std::round, without the maths library: the full-screen program
+// links nothing it does not need, so that it starts and runs lean.
+double roundHalfAwayFromZero(double value) {
+  constexpr double Exact = 4503599627370496.0;  // 2^52: from here on every double is whole
+  if (!(value > -Exact && value < Exact)) return value;
+  const double whole = static_cast<double>(static_cast<long long>(value));
+  const double fraction = value - whole;
+  if (fraction >= 0.5) return whole + 1.0;
+  if (fraction <= -0.5) return whole - 1.0;
+  return whole;
+}
+
+}  // namespace
+
 std::string formatMargin(double value) {
   char buffer[64];
-  double rounded = std::round(value * 10.0) / 10.0;
+  double rounded = roundHalfAwayFromZero(value * 10.0) / 10.0;
   if (rounded == 0.0) rounded = 0.0;  // no "-0.0"
   std::snprintf(buffer, sizeof buffer, "%4.1f", rounded);
   std::string text = buffer;

@@ -132,7 +132,9 @@ TEST(Settings, MarginFormatIsFourCharactersRounded) {
   struct Case {
     double value;
     const char* shown;
-  } cases[] = {{4, " 4.0"}, {2.2, " 2.2"}, {0.5, " 0.5"}, {8, " 8.0"}, {4.26, " 4.3"}, {0, " 0.0"}, {12.34, "12.3"}};
+  } cases[] = {{4, " 4.0"},      {2.2, " 2.2"},   {0.5, " 0.5"},       {8, " 8.0"},
+               {4.26, " 4.3"},   {0, " 0.0"},     {12.34, "12.3"},     {2.25, " 2.3"},
+               {-2.25, "-2.3"},  {-0.04, " 0.0"}, {123.45, "%123.5"},  {1e20, "%100000000000000000000.0"}};
   for (const Case& c : cases) EXPECT_EQ(formatMargin(c.value), c.shown) << c.value;
 }
 
