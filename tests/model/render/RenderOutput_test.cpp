@@ -14,6 +14,7 @@
 
 #include "model/render/PclReader.h"
 #include "model/render/PclFixtures.h"
+#include "support/ShellOutput.h"
 #include "model/render/RenderClient.h"
 #include "support/PrintedBytes.h"
 #include "support/Session.h"
@@ -29,16 +30,6 @@ std::string readFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-std::string runOutput(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
 }
 
 // A grey image: true where a pixel is inked.
@@ -164,12 +155,12 @@ TEST(RenderOutput, PdfHoldsTheAddressAsText) {
   e.font = 'T';
   RenderReport report = renderToFile(pcl::envelope(e), OutputFormat::Pdf, dir.file("env.pdf"));
   ASSERT_TRUE(report.ok) << report.reason;
-  std::string text = runOutput("pdftotext -layout " + dir.file("env.pdf") + " -");
+  std::string text = test::shellOutput("pdftotext -layout " + dir.file("env.pdf") + " -");
   for (const char* line : {"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345", "JOHN DOE", "HOMETOWN NY 10001"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
-  std::string info = runOutput("pdfinfo " + dir.file("env.pdf"));
+  std::string info = test::shellOutput("pdfinfo " + dir.file("env.pdf"));
   EXPECT_NE(info.find("684 x 297"), std::string::npos) << info;
-  std::string fonts = runOutput("pdffonts " + dir.file("env.pdf"));
+  std::string fonts = test::shellOutput("pdffonts " + dir.file("env.pdf"));
   EXPECT_NE(fonts.find("NimbusRoman"), std::string::npos) << fonts;
 }
 
@@ -179,11 +170,11 @@ TEST(RenderOutput, ListingPdfHasItsPagesAndAPngPerPage) {
   RenderReport pdf = renderToFile(job, OutputFormat::Pdf, dir.file("list.pdf"));
   ASSERT_TRUE(pdf.ok) << pdf.reason;
   EXPECT_EQ(pdf.pageCount, 3);
-  std::string info = runOutput("pdfinfo " + dir.file("list.pdf"));
+  std::string info = test::shellOutput("pdfinfo " + dir.file("list.pdf"));
   std::size_t pages = info.find("Pages:");
   ASSERT_NE(pages, std::string::npos) << info;
   EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 3) << info;
-  std::string text = runOutput("pdftotext -f 3 -l 3 " + dir.file("list.pdf") + " -");
+  std::string text = test::shellOutput("pdftotext -f 3 -l 3 " + dir.file("list.pdf") + " -");
   EXPECT_NE(text.find("NAME 45"), std::string::npos) << text;
   RenderReport png = renderToFile(job, OutputFormat::Png, dir.file("env.png"), {{}, 100});
   ASSERT_TRUE(png.ok) << png.reason;
@@ -213,8 +204,8 @@ TEST(RenderOutput, PdfReplacesTheLastOneWhole) {
   std::ostringstream heldText;
   heldText << held.rdbuf();
   EXPECT_EQ(heldText.str(), old);
-  EXPECT_NE(runOutput("pdftotext " + dir.file("live.pdf") + " -").find("SECOND ENVELOPE"), std::string::npos);
-  EXPECT_EQ(runOutput("ls -A " + dir.path()), "live.pdf\n");  // no temporary file left
+  EXPECT_NE(test::shellOutput("pdftotext " + dir.file("live.pdf") + " -").find("SECOND ENVELOPE"), std::string::npos);
+  EXPECT_EQ(test::shellOutput("ls -A " + dir.path()), "live.pdf\n");  // no temporary file left
   // A directory that cannot be written: the system's reason, nothing thrown.
   RenderReport refused = renderToFile(pcl::envelope(first), OutputFormat::Pdf, dir.file("missing/x.pdf"));
   EXPECT_FALSE(refused.ok);
@@ -229,7 +220,7 @@ TEST(RenderOutput, UnknownEscapeRendersTheRestAndSaysSo) {
   ASSERT_TRUE(report.ok) << report.reason;
   ASSERT_EQ(report.skipped.size(), 1u);
   EXPECT_EQ(report.skipped[0].text, "&k2G");
-  EXPECT_NE(runOutput("pdftotext " + dir.file("env.pdf") + " -").find("JANE ROE"), std::string::npos);
+  EXPECT_NE(test::shellOutput("pdftotext " + dir.file("env.pdf") + " -").find("JANE ROE"), std::string::npos);
 }
 
 // --- gpcl6 --------------------------------------------------------------------------------
@@ -242,7 +233,7 @@ Ink gpcl6Page(const std::string& job, const test::TempDir& dir, const PageSize& 
   std::string command = std::string(MARKAT_GPCL6) + " -q -sDEVICE=pgmraw -r300 -g" + std::to_string(w) + "x" +
                         std::to_string(h) + " -dNOPAUSE -dBATCH -sOutputFile=" + dir.file("page-%d.pgm") + " " +
                         dir.file("job.prn") + " 2>&1";
-  runOutput(command);
+  test::shellOutput(command);
   return readPgm(dir.file("page-" + std::to_string(page) + ".pgm"));
 }
 
