@@ -1,8 +1,9 @@
 #include "list_rows.h"
 
+#include "BenchTable.h"
+#include "TerminalRun.h"
+
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +24,6 @@ extern char** environ;
 namespace markat::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr std::string_view kMainScreenComplete = "T MARGIN= 2.2\"";
@@ -31,18 +31,6 @@ constexpr int kRecordSize = 150;
 // The last record's name: no letter twice in a row, so that no terminal shortcut for
 // repeated characters can split it in the output.
 constexpr const char* kLastName = "LAST ONE";
-
-[[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "markat_bench: %s (%s)\n", what.c_str(), std::strerror(errno));
-  std::exit(1);
-}
-
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 std::string field(const std::string& text) {
   std::string line = text.substr(0, 30);
@@ -82,72 +70,12 @@ class Directory {
   std::string path_;
 };
 
-// markat on an 80x25 pseudo-terminal in a directory, already at its main screen.
-class Session {
- public:
-  Session(const std::string& markat, const Directory& dir) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) fail("forkpty failed");
-    if (pid_ == 0) {
-      if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
-      ::setenv("TERM", "xterm-256color", 1);
-      ::setenv("LC_ALL", "C.UTF-8", 1);
-      ::execl(markat.c_str(), markat.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+// markat on the pseudo-terminal in the directory, at its main screen.
+struct Session : TerminalRun {
+  Session(const std::string& markat, const Directory& dir) : TerminalRun(Program{markat, {}}, dir.path()) {
     readUntil(kMainScreenComplete);
-    readUntilQuiet();
+    readUntilQuiet(100ms);
   }
-  ~Session() {
-    if (!reaped_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    ::close(master_);
-  }
-
-  void type(std::string_view keys) {
-    if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) fail("writing keys failed");
-  }
-
-  void readUntil(std::string_view text) {
-    std::string seen;
-    while (seen.find(text) == std::string::npos) {
-      std::string chunk = read(10s);
-      if (chunk.empty()) fail("markat did not show \"" + std::string(text) + "\"");
-      // Keep only what could still hold the start of the text.
-      seen = seen.substr(seen.size() > text.size() ? seen.size() - text.size() : 0) + chunk;
-    }
-  }
-
-  void readUntilQuiet() {
-    while (!read(100ms).empty()) {
-    }
-  }
-
-  // Waits for the exit; the output the exit sends fits in the terminal's buffer.
-  void waitForExit() {
-    int status = 0;
-    if (::waitpid(pid_, &status, 0) < 0) fail("waitpid failed");
-    reaped_ = true;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("markat did not exit with status 0");
-  }
-
- private:
-  std::string read(std::chrono::milliseconds timeout) {
-    pollfd fd{master_, POLLIN, 0};
-    if (::poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) return {};
-    char buffer[65536];
-    ssize_t n = ::read(master_, buffer, sizeof buffer);
-    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string{};
-  }
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  bool reaped_ = false;
 };
 
 // Runs a program to its end with its output thrown away; false if it failed.
@@ -181,10 +109,7 @@ double exitMs(const std::string& markat, const std::string& list, int runs) {
     Directory dir;
     dir.write("ADDRESS.LST", list);
     Session session(markat, dir);
-    times.push_back(timed([&] {
-      session.type("x");
-      session.waitForExit();
-    }));
+    times.push_back(milliseconds(session.exit('x').quitToExit));
   }
   return median(times);
 }
@@ -206,13 +131,14 @@ double copySyncMoveMs(const std::string& list, int runs) {
 }
 
 void compactionRow(const std::string& markat, int records, int deleted, int runs) {
-  const std::string list = listOf(records, records / deleted);
-  const double markatMs = exitMs(markat, list, runs);
-  const double yardstickMs = copySyncMoveMs(list, runs);
+  const std::string listBytes = listOf(records, records / deleted);
+  const double markatMs = exitMs(markat, listBytes, runs);
+  const double yardstickMs = copySyncMoveMs(listBytes, runs);
   const double cleanMs = exitMs(markat, listOf(records, 0), runs);
-  std::printf("X on a %d-record list, %d deleted: %.2f ms | cp + sync + mv %.2f ms | ratio %.2f (goal <= 1.3); "
-              "X with none deleted %.2f ms (%d runs)\n",
-              records, deleted, markatMs, yardstickMs, markatMs / yardstickMs, cleanMs, runs);
+  const std::string list = std::to_string(records) + "-record list";
+  printRow("X on a " + list + ", " + std::to_string(deleted) + " deleted", format("%.2f ms", markatMs),
+           "cp + sync + mv " + format("%.2f ms", yardstickMs), markatMs / yardstickMs);
+  printRow("X on a " + list + ", none deleted", format("%.2f ms", cleanMs), "(nothing to rewrite)");
 }
 
 void searchRow(const std::string& markat, int records, int runs) {
@@ -224,25 +150,23 @@ void searchRow(const std::string& markat, int records, int runs) {
     Session session(markat, dir);
     session.type("p");
     session.readUntil("all records, one at a time.");
-    session.readUntilQuiet();
+    session.readUntilQuiet(100ms);
     session.type("last one");
-    session.readUntilQuiet();
+    session.readUntilQuiet(100ms);
     markatTimes.push_back(timed([&] {
       session.type("\r");
       session.readUntil(kLastName);
     }));
     session.type("x");
-    session.readUntilQuiet();
-    session.type("x");
-    session.waitForExit();
+    session.readUntilQuiet(100ms);
+    session.exit('x');
     grepTimes.push_back(timed([&] {
       if (!runQuietly(dir.path(), {"grep", "-c", "-i", "last one", "ADDRESS.LST"})) fail("grep failed");
     }));
   }
   const double markatMs = median(markatTimes), grepMs = median(grepTimes);
-  std::printf("search, Enter to the last record shown, %d records: %.2f ms | grep -ci %.2f ms | ratio %.2f "
-              "(goal <= 2) (%d runs)\n",
-              records, markatMs, grepMs, markatMs / grepMs, runs);
+  printRow("search, Enter to the last record, " + std::to_string(records) + " records", format("%.2f ms", markatMs),
+           "grep -ci " + format("%.2f ms", grepMs), markatMs / grepMs);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The files of the data directory (the program's current directory). Every operation
 // either succeeds or throws IoError; none fails silently.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -72,7 +73,10 @@ class PosixFileSystem : public FileSystem {
 
  private:
   std::string path(const std::string& name) const;
+  // The name a handle was opened by, so that a fault names its file.
+  std::string nameOf(Handle handle) const;
   std::string directory_;
+  std::map<Handle, std::string> names_;
 };
 
 // The operations of a FileSystem, as the layers that wrap one tell them apart.

@@ -36,14 +36,23 @@ std::string PosixFileSystem::path(const std::string& name) const { return direct
 FileSystem::Handle PosixFileSystem::open(const std::string& name) {
   int fd = ::open(path(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw fileError(errno, "opening", name);
+  names_[fd] = name;
   return fd;
 }
 
-void PosixFileSystem::close(Handle handle) noexcept { ::close(handle); }
+void PosixFileSystem::close(Handle handle) noexcept {
+  names_.erase(handle);
+  ::close(handle);
+}
+
+std::string PosixFileSystem::nameOf(Handle handle) const {
+  auto found = names_.find(handle);
+  return found == names_.end() ? "a file" : found->second;
+}
 
 std::uint64_t PosixFileSystem::size(Handle handle) {
   struct stat st {};
-  if (::fstat(handle, &st) != 0) throw fileError(errno, "reading", "a file");
+  if (::fstat(handle, &st) != 0) throw fileError(errno, "reading", nameOf(handle));
   return static_cast<std::uint64_t>(st.st_size);
 }
 
@@ -53,7 +62,7 @@ std::size_t PosixFileSystem::readAt(Handle handle, std::uint64_t offset, char* b
     ssize_t got = ::pread(handle, buffer + total, n - total, static_cast<off_t>(offset + total));
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw fileError(errno, "reading", "a file");
+      throw fileError(errno, "reading", nameOf(handle));
     }
     if (got == 0) break;
     total += static_cast<std::size_t>(got);
@@ -62,11 +71,11 @@ std::size_t PosixFileSystem::readAt(Handle handle, std::uint64_t offset, char* b
 }
 
 void PosixFileSystem::writeAt(Handle handle, std::uint64_t offset, const char* data, std::size_t n) {
-  writeAll(handle, offset, data, n, "a file");
+  writeAll(handle, offset, data, n, nameOf(handle));
 }
 
 void PosixFileSystem::sync(Handle handle) {
-  if (::fdatasync(handle) != 0) throw fileError(errno, "writing", "a file");
+  if (::fdatasync(handle) != 0) throw fileError(errno, "writing", nameOf(handle));
 }
 
 void PosixFileSystem::touch(const std::string& name) {
