@@ -33,8 +33,17 @@ std::optional<int> runCommand(const std::vector<std::string>& words, const Comma
   for (const Command& command : kCommands) {
     if (words.front() != command.word) continue;
     std::string name(command.word);
+    const std::vector<std::string> arguments(words.begin() + 1, words.end());
+    // --help before any "--" asks for the usage (after it, it is an operand).
+    for (const std::string& word : arguments) {
+      if (word == "--") break;
+      if (word != "--help") continue;
+      std::fprintf(context.out, "Usage: markat %s %s\n(man markat tells more)\n", name.c_str(),
+                   std::string(command.usage).c_str());
+      return 0;
+    }
     try {
-      return command.run(std::vector<std::string>(words.begin() + 1, words.end()), context);
+      return command.run(arguments, context);
     } catch (const UsageError& error) {
       std::fprintf(context.err, "markat %s: %s\nUsage: markat %s %s\n", name.c_str(), error.what(), name.c_str(),
                    std::string(command.usage).c_str());

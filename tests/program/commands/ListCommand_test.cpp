@@ -75,6 +75,17 @@ TEST(ListCommand, RefusesWhileAnotherCopyHoldsTheDirectory) {
   EXPECT_NE(result.err.find("in use"), std::string::npos) << result.err;
 }
 
+TEST(Commands, HelpShowsTheCommandsUsageOnStandardOutput) {
+  TempDir dir;
+  for (const char* command : {"import", "export", "envelopes", "list", "port", "render"}) {
+    CommandResult result = runMarkatCommand(dir.path(), {command, "--list", "x", "--help"});
+    EXPECT_EQ(result.status, 0) << command;
+    EXPECT_TRUE(result.out.starts_with(std::string("Usage: markat ") + command + " ")) << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_FALSE(dir.exists("X.LST"));
+}
+
 TEST(Commands, AWordThatNamesNoCommandIsLeftToTheFullScreenProgram) {
   TempDir dir;
   EXPECT_EQ(runMarkatCommand(dir.path(), {"MRKPC8"}).status, -1);
