@@ -1,7 +1,7 @@
 #pragma once
 // The program's side of the renderer: reads PCL into pages here, and has the module
-// markat_render.so (opened on first use, so cairo, fontconfig and libcups load only then)
-// draw them to a file or print them through CUPS.
+// markat_render.so draw them to a file, or markat_print.so print them through CUPS (each
+// opened on first use, so cairo and fontconfig load only then, and libcups only to print).
 #include <string>
 #include <string_view>
 #include <vector>

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "model/render/drawing/FontSetup.h"
+
 namespace markat::render::drawing {
 namespace {
 
@@ -121,6 +123,7 @@ bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std:
     reason = "the job prints no page";
     return false;
   }
+  setUpFontsFor(document);
   const markat_render_page_v1& first = document.pages[0];
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(appendBytes, &pdf, first.width_in * 72, first.height_in * 72);
@@ -146,6 +149,7 @@ bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std:
 
 bool renderPng(const markat_render_page_v1& page, int dpi, std::string& png, std::string& reason) {
   png.clear();
+  setUpFontsFor(markat_render_document_v1{&page, 1});
   const int width = static_cast<int>(std::ceil(page.width_in * dpi - 1e-6));
   const int height = static_cast<int>(std::ceil(page.height_in * dpi - 1e-6));
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);

@@ -1,22 +1,14 @@
-// The C interface of markat_render.so. Nothing is thrown across it.
-#include <cstdio>
+// The C interface of markat_render.so: drawing to files. Nothing is thrown across it.
 #include <exception>
 #include <string>
 
 #include "model/render/PagePaths.h"
 #include "model/render/RenderModuleAbi.h"
 #include "model/render/drawing/CairoPages.h"
+#include "model/render/drawing/ModuleResult.h"
 
 using namespace markat::render;
-
-namespace {
-
-void fail(markat_render_result_v1* result, const std::string& reason) {
-  result->ok = 0;
-  std::snprintf(result->reason, sizeof result->reason, "%s", reason.c_str());
-}
-
-}  // namespace
+using drawing::fail;
 
 extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v1(
     const markat_render_document_v1* document, int format, const char* path, int dpi, markat_render_result_v1* result) {
@@ -43,25 +35,6 @@ extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v1(
     } else {
       return fail(result, "unknown output format " + std::to_string(format));
     }
-    result->ok = 1;
-  } catch (const std::exception& e) {
-    fail(result, e.what());
-  } catch (...) {
-    fail(result, "the renderer failed");
-  }
-}
-
-extern "C" __attribute__((visibility("default"))) void markat_render_print_v1(
-    const markat_render_document_v1* document, const char* queue, const char* title, markat_render_result_v1* result) {
-  if (!result) return;
-  *result = markat_render_result_v1{};
-  try {
-    if (!document || document->page_count == 0) return fail(result, "the job prints no page");
-    std::string reason, pdf;
-    if (!drawing::renderPdf(*document, pdf, reason)) return fail(result, reason);
-    int job = drawing::submitToCups(pdf, queue, title, document->pages[0].media, reason);
-    if (job <= 0) return fail(result, reason);
-    result->cups_job_id = job;
     result->ok = 1;
   } catch (const std::exception& e) {
     fail(result, e.what());
