@@ -26,7 +26,7 @@ Module& openedOnce(const char* name, const char* entry, Module& loaded, std::onc
     if (!loaded.library) return;
     loaded.entry = loaded.library->symbol(entry);
     if (!loaded.entry)
-      loaded.problem = std::string("the module markat_") + name + ".so lacks version 1 of its interface";
+      loaded.problem = std::string("the module markat_") + name + ".so lacks " + entry + ": it is not this program's";
   });
   return loaded;
 }
@@ -34,7 +34,7 @@ Module& openedOnce(const char* name, const char* entry, Module& loaded, std::onc
 Module& renderModule() {
   static Module loaded;
   static std::once_flag once;
-  return openedOnce("render", "markat_render_to_file_v1", loaded, once);
+  return openedOnce("render", "markat_render_to_file_v2", loaded, once);
 }
 
 Module& printModule() {
@@ -104,8 +104,9 @@ RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat form
   }
   Document document(pages);
   markat_render_result_v1 result{};
-  reinterpret_cast<markat_render_to_file_v1_fn>(m.entry)(&document.document, format == OutputFormat::Pdf ? MARKAT_RENDER_PDF : MARKAT_RENDER_PNG, path.c_str(),
-           options.dpi, &result);
+  reinterpret_cast<markat_render_to_file_v2_fn>(m.entry)(
+      &document.document, format == OutputFormat::Pdf ? MARKAT_RENDER_PDF : MARKAT_RENDER_PNG, path.c_str(),
+      options.dpi, options.durable ? MARKAT_RENDER_SYNC : 0, &result);
   report.ok = result.ok == 1;
   if (!report.ok) {
     report.reason = result.reason;

@@ -16,6 +16,9 @@ enum class OutputFormat { Pdf, Png };
 struct RenderOptions {
   PageOptions pages;  // the envelope size and the listing paper
   int dpi = 300;      // PNG only
+  // Each file on disk before it replaces the old one. A port's output is the job's only
+  // copy; a file made again from a capture at will need not wait for the disk.
+  bool durable = true;
 };
 
 struct RenderReport {

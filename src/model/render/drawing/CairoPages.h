@@ -11,7 +11,8 @@ namespace markat::render::drawing {
 bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std::string& reason);
 // One page as PNG bytes at dpi.
 bool renderPng(const markat_render_page_v1& page, int dpi, std::string& png, std::string& reason);
-// bytes put at path atomically: a temporary file beside it, renamed over it.
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& reason);
+// bytes put at path atomically: a temporary file beside it, renamed over it; with sync,
+// its data on disk first, so that a crash leaves the old file or the new one whole.
+bool replaceFile(const std::string& path, const std::string& bytes, bool sync, std::string& reason);
 
 }  // namespace markat::render::drawing

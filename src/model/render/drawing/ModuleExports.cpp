@@ -10,16 +10,18 @@
 using namespace markat::render;
 using drawing::fail;
 
-extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v1(
-    const markat_render_document_v1* document, int format, const char* path, int dpi, markat_render_result_v1* result) {
+extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v2(
+    const markat_render_document_v1* document, int format, const char* path, int dpi, int flags,
+    markat_render_result_v1* result) {
   if (!result) return;
   *result = markat_render_result_v1{};
   try {
     if (!document || !path || !*path) return fail(result, "no document or no file name");
     std::string reason;
     std::string bytes;
+    const bool sync = (flags & MARKAT_RENDER_SYNC) != 0;
     if (format == MARKAT_RENDER_PDF) {
-      if (!drawing::renderPdf(*document, bytes, reason) || !drawing::replaceFile(path, bytes, reason))
+      if (!drawing::renderPdf(*document, bytes, reason) || !drawing::replaceFile(path, bytes, sync, reason))
         return fail(result, reason);
       result->files_written = 1;
     } else if (format == MARKAT_RENDER_PNG) {
@@ -28,7 +30,7 @@ extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v1(
       for (int p = 0; p < pages; ++p) {
         std::string file = pngPagePath(path, p, pages);
         if (!drawing::renderPng(document->pages[p], dpi > 0 ? dpi : 300, bytes, reason) ||
-            !drawing::replaceFile(file, bytes, reason))
+            !drawing::replaceFile(file, bytes, sync, reason))
           return fail(result, reason);
         result->files_written = p + 1;
       }
