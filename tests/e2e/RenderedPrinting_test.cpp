@@ -1,6 +1,6 @@
 // A port that renders, from the full-screen program in a real terminal: the PDF preview
-// of a printed envelope, the renderer's libraries loaded only at the first print, and the
-// ports file that `markat port` writes.
+// of a printed envelope, the renderer's libraries loaded only at the first print (and
+// libcups not for a file), and the ports file that `markat port` writes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -68,7 +68,11 @@ TEST_F(RenderedPrinting, AnEnvelopePrintedToPdfIsThereToViewAndTheRendererLoadsO
   const std::string text = shellOutput("pdftotext " + shellQuote(dir.file("preview.pdf")) + " -");
   EXPECT_NE(text.find("JANE ROE"), std::string::npos) << text;
   EXPECT_NE(text.find("ANYTOWN NY 12345"), std::string::npos) << text;
-  EXPECT_NE(mapsOf(markat).find("markat_render.so"), std::string::npos);
+  const std::string afterPrinting = mapsOf(markat);
+  EXPECT_NE(afterPrinting.find("markat_render.so"), std::string::npos);
+  // Only a job for CUPS brings in libcups.
+  EXPECT_EQ(afterPrinting.find("libcups"), std::string::npos);
+  EXPECT_EQ(afterPrinting.find("markat_print.so"), std::string::npos);
   EXPECT_FALSE(dir.exists("LPT1.PRN"));
 
   ASSERT_TRUE(pane.waitForText(kStatusText)) << pane.dump();

@@ -14,23 +14,33 @@ namespace {
 
 struct Module {
   std::unique_ptr<platform::LoadedModule> library;
-  markat_render_to_file_v1_fn toFile = nullptr;
-  markat_render_print_v1_fn print = nullptr;
+  void* entry = nullptr;
   std::string problem;
 };
 
-// Opened once, at the first render, and kept for the rest of the run.
-Module& module() {
-  static Module loaded;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    loaded.library = platform::LoadedModule::open("render", loaded.problem);
+// Opened once, at its first use, and kept for the rest of the run: markat_render for files,
+// markat_print (which brings libcups) only when a job goes to CUPS.
+Module& openedOnce(const char* name, const char* entry, Module& loaded, std::once_flag& once) {
+  std::call_once(once, [&] {
+    loaded.library = platform::LoadedModule::open(name, loaded.problem);
     if (!loaded.library) return;
-    loaded.toFile = reinterpret_cast<markat_render_to_file_v1_fn>(loaded.library->symbol("markat_render_to_file_v1"));
-    loaded.print = reinterpret_cast<markat_render_print_v1_fn>(loaded.library->symbol("markat_render_print_v1"));
-    if (!loaded.toFile || !loaded.print) loaded.problem = "the module markat_render.so lacks version 1 of its interface";
+    loaded.entry = loaded.library->symbol(entry);
+    if (!loaded.entry)
+      loaded.problem = std::string("the module markat_") + name + ".so lacks " + entry + ": it is not this program's";
   });
   return loaded;
+}
+
+Module& renderModule() {
+  static Module loaded;
+  static std::once_flag once;
+  return openedOnce("render", "markat_render_to_file_v2", loaded, once);
+}
+
+Module& printModule() {
+  static Module loaded;
+  static std::once_flag once;
+  return openedOnce("print", "markat_render_print_v1", loaded, once);
 }
 
 // The pages as the module's plain structs; the strings stay owned by the pages.
@@ -87,15 +97,16 @@ RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat form
     report.reason = "the job prints no page";
     return report;
   }
-  Module& m = module();
-  if (!m.toFile) {
+  Module& m = renderModule();
+  if (!m.entry) {
     report.reason = m.problem;
     return report;
   }
   Document document(pages);
   markat_render_result_v1 result{};
-  m.toFile(&document.document, format == OutputFormat::Pdf ? MARKAT_RENDER_PDF : MARKAT_RENDER_PNG, path.c_str(),
-           options.dpi, &result);
+  reinterpret_cast<markat_render_to_file_v2_fn>(m.entry)(
+      &document.document, format == OutputFormat::Pdf ? MARKAT_RENDER_PDF : MARKAT_RENDER_PNG, path.c_str(),
+      options.dpi, options.durable ? MARKAT_RENDER_SYNC : 0, &result);
   report.ok = result.ok == 1;
   if (!report.ok) {
     report.reason = result.reason;
@@ -113,14 +124,14 @@ RenderReport printPagesThroughCups(const std::vector<Page>& pages, const std::st
     report.reason = "the job prints no page";
     return report;
   }
-  Module& m = module();
-  if (!m.print) {
+  Module& m = printModule();
+  if (!m.entry) {
     report.reason = m.problem;
     return report;
   }
   Document document(pages);
   markat_render_result_v1 result{};
-  m.print(&document.document, queue.c_str(), title.c_str(), &result);
+  reinterpret_cast<markat_render_print_v1_fn>(m.entry)(&document.document, queue.c_str(), title.c_str(), &result);
   report.ok = result.ok == 1;
   report.cupsJobId = result.cups_job_id;
   if (!report.ok) report.reason = result.reason;

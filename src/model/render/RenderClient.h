@@ -1,7 +1,7 @@
 #pragma once
 // The program's side of the renderer: reads PCL into pages here, and has the module
-// markat_render.so (opened on first use, so cairo, fontconfig and libcups load only then)
-// draw them to a file or print them through CUPS.
+// markat_render.so draw them to a file, or markat_print.so print them through CUPS (each
+// opened on first use, so cairo and fontconfig load only then, and libcups only to print).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +16,9 @@ enum class OutputFormat { Pdf, Png };
 struct RenderOptions {
   PageOptions pages;  // the envelope size and the listing paper
   int dpi = 300;      // PNG only
+  // Each file on disk before it replaces the old one. A port's output is the job's only
+  // copy; a file made again from a capture at will need not wait for the disk.
+  bool durable = true;
 };
 
 struct RenderReport {

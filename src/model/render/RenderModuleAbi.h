@@ -1,7 +1,8 @@
 #pragma once
-/* The C interface of the module markat_render.so: pages of plain structs in, a PDF file,
-   PNG files or a CUPS job out. Nothing is thrown across it; a failure comes back as a
-   reason in the result. The version is part of every symbol's name. */
+/* The C interface of the modules: pages of plain structs in; a PDF file or PNG files out
+   of markat_render.so, a CUPS job out of markat_print.so. Nothing is thrown across it; a
+   failure comes back as a reason in the result. The version is part of every symbol's
+   name. */
 #include <stddef.h>
 #include <stdint.h>
 
@@ -9,7 +10,7 @@
 extern "C" {
 #endif
 
-#define MARKAT_RENDER_ABI_VERSION 1
+#define MARKAT_RENDER_ABI_VERSION 2 /* markat_render_to_file_v2 with its flags; printing still v1 */
 
 typedef struct {
   double x_in, y_in;   /* start of the baseline, inches from the page's top-left */
@@ -39,6 +40,8 @@ typedef struct {
 } markat_render_document_v1;
 
 enum { MARKAT_RENDER_PDF = 0, MARKAT_RENDER_PNG = 1 };
+/* flags of markat_render_to_file_v2 */
+enum { MARKAT_RENDER_SYNC = 1 /* each file's data on disk (fsync) before it is renamed into place */ };
 
 typedef struct {
   int ok;               /* 1 on success */
@@ -47,18 +50,18 @@ typedef struct {
   char reason[1024];    /* why it failed, in the system's or CUPS's words */
 } markat_render_result_v1;
 
-/* PDF: the whole document written to a temporary file in path's directory and renamed over
+/* markat_render.so. PDF: the whole document written to a temporary file in path's directory and renamed over
    path. PNG: path itself for one page; path with -1, -2, ... before its extension for more.
    dpi applies to PNG (0: 300). */
-typedef void (*markat_render_to_file_v1_fn)(const markat_render_document_v1* document, int format, const char* path,
-                                            int dpi, markat_render_result_v1* result);
-/* The document as PDF in memory, submitted to CUPS as one document with the first page's
+typedef void (*markat_render_to_file_v2_fn)(const markat_render_document_v1* document, int format, const char* path,
+                                            int dpi, int flags, markat_render_result_v1* result);
+/* markat_print.so: the document as PDF in memory, submitted to CUPS as one document with the first page's
    media; queue NULL or "" is the default destination. */
 typedef void (*markat_render_print_v1_fn)(const markat_render_document_v1* document, const char* queue,
                                           const char* title, markat_render_result_v1* result);
 
-void markat_render_to_file_v1(const markat_render_document_v1* document, int format, const char* path, int dpi,
-                              markat_render_result_v1* result);
+void markat_render_to_file_v2(const markat_render_document_v1* document, int format, const char* path, int dpi,
+                              int flags, markat_render_result_v1* result);
 void markat_render_print_v1(const markat_render_document_v1* document, const char* queue, const char* title,
                             markat_render_result_v1* result);
 

@@ -105,6 +105,8 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   std::string output = args.value("--output").value_or(defaultOutput(capture));
   render::OutputFormat format = formatOf(output);
   render::RenderOptions options;
+  // The capture stays: its rendering can be made again, so it is not worth a wait for the disk.
+  options.durable = false;
   if (auto dpi = args.value("--dpi")) {
     if (format != render::OutputFormat::Png) throw UsageError("--dpi is for PNG output");
     options.dpi = dpiOf(*dpi);

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "model/render/drawing/FontSetup.h"
+
 namespace markat::render::drawing {
 namespace {
 
@@ -71,12 +73,28 @@ void pngWrite(png_structp png, png_bytep data, png_size_t length) {
 }
 void pngFlush(png_structp) {}
 
-// An 8-bit grey PNG of the image, compressed fast: the page is ink on white.
-bool encodeGreyPng(cairo_surface_t* surface, int dpi, std::string& out, std::string& reason) {
-  cairo_surface_flush(surface);
-  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
+// A row of ink (0 none, 255 full) as grey (255 white, 0 black), eight pixels at a time.
+// Into a row of its own: the image's blank pages are only read, never made private.
+void inkToGrey(const unsigned char* ink, unsigned char* grey, std::size_t size) {
+  std::size_t i = 0;
+  for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+    uint64_t eight;
+    std::memcpy(&eight, ink + i, sizeof eight);
+    eight = ~eight;
+    std::memcpy(grey + i, &eight, sizeof eight);
+  }
+  for (; i < size; ++i) grey[i] = static_cast<unsigned char>(~ink[i]);
+}
+
+struct InkImage {
+  const unsigned char* data;
+  int width, height, stride;
+};
+
+// An 8-bit grey PNG of an A8 image of the ink, compressed fast; row holds a row of it.
+// Nothing here for libpng's longjmp to leave behind but png and info.
+bool writeGreyPng(const InkImage& image, int dpi, unsigned char* row, std::string& out, std::string& reason) {
+  const int width = image.width, height = image.height;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -84,7 +102,6 @@ bool encodeGreyPng(cairo_surface_t* surface, int dpi, std::string& out, std::str
     reason = "libpng: out of memory";
     return false;
   }
-  std::vector<unsigned char> row(static_cast<std::size_t>(width));
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     reason = "libpng could not write the image";
@@ -99,16 +116,20 @@ bool encodeGreyPng(cairo_surface_t* surface, int dpi, std::string& out, std::str
   png_set_filter(png, 0, PNG_FILTER_NONE);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    const uint32_t* px = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < width; ++x) {
-      uint32_t p = px[x];
-      row[x] = static_cast<unsigned char>((((p >> 16) & 0xFF) * 77 + ((p >> 8) & 0xFF) * 150 + (p & 0xFF) * 29) >> 8);
-    }
-    png_write_row(png, row.data());
+    inkToGrey(image.data + static_cast<std::ptrdiff_t>(y) * image.stride, row, static_cast<std::size_t>(width));
+    png_write_row(png, row);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+bool encodeGreyPng(cairo_surface_t* surface, int dpi, std::string& out, std::string& reason) {
+  cairo_surface_flush(surface);
+  InkImage image{cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                 cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)};
+  std::vector<unsigned char> row(static_cast<std::size_t>(image.width));
+  return writeGreyPng(image, dpi, row.data(), out, reason);
 }
 
 std::string cairoProblem(cairo_status_t status) { return std::string("cairo: ") + cairo_status_to_string(status); }
@@ -121,6 +142,7 @@ bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std:
     reason = "the job prints no page";
     return false;
   }
+  setUpFontsFor(document);
   const markat_render_page_v1& first = document.pages[0];
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(appendBytes, &pdf, first.width_in * 72, first.height_in * 72);
@@ -146,12 +168,13 @@ bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std:
 
 bool renderPng(const markat_render_page_v1& page, int dpi, std::string& png, std::string& reason) {
   png.clear();
+  setUpFontsFor(markat_render_document_v1{&page, 1});
   const int width = static_cast<int>(std::ceil(page.width_in * dpi - 1e-6));
   const int height = static_cast<int>(std::ceil(page.height_in * dpi - 1e-6));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  // Ink coverage alone, a quarter of the memory of colour, and starting clear: the page is
+  // black on white, so white is no ink and each pixel's grey is 255 less its ink.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
   cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
   cairo_scale(cr, dpi / 72.0, dpi / 72.0);
   drawPage(cr, page);
   cairo_status_t status = cairo_status(cr);
@@ -166,7 +189,7 @@ bool renderPng(const markat_render_page_v1& page, int dpi, std::string& png, std
   return written;
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& reason) {
+bool replaceFile(const std::string& path, const std::string& bytes, bool sync, std::string& reason) {
   std::string temporary = path + ".XXXXXX";
   std::vector<char> name(temporary.begin(), temporary.end());
   name.push_back('\0');
@@ -190,7 +213,7 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
     data += wrote;
     left -= static_cast<std::size_t>(wrote);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) {
     reason = "cannot write " + path + ": " + std::strerror(errno);
     ::unlink(name.data());
     return false;

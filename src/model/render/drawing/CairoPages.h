@@ -1,6 +1,6 @@
 #pragma once
-// The drawing side of the module: pages of the C interface through cairo into PDF bytes,
-// PDF and PNG files, and a CUPS job. Fontconfig is set up by the first text drawn.
+// The drawing side of the modules: pages of the C interface through cairo into PDF bytes
+// and PDF and PNG files. The fonts are set up by the first document drawn.
 #include <string>
 
 #include "model/render/RenderModuleAbi.h"
@@ -11,9 +11,8 @@ namespace markat::render::drawing {
 bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std::string& reason);
 // One page as PNG bytes at dpi.
 bool renderPng(const markat_render_page_v1& page, int dpi, std::string& png, std::string& reason);
-// bytes put at path atomically: a temporary file beside it, renamed over it.
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& reason);
-// The PDF submitted to CUPS with the media of the first page; the job id, or 0 with reason.
-int submitToCups(const std::string& pdf, const char* queue, const char* title, const char* media, std::string& reason);
+// bytes put at path atomically: a temporary file beside it, renamed over it; with sync,
+// its data on disk first, so that a crash leaves the old file or the new one whole.
+bool replaceFile(const std::string& path, const std::string& bytes, bool sync, std::string& reason);
 
 }  // namespace markat::render::drawing

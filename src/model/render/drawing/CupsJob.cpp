@@ -1,7 +1,7 @@
 // The PDF to CUPS as an ordinary document through libcups: no shell, no lp program.
 #include <cups/cups.h>
 
-#include "model/render/drawing/CairoPages.h"
+#include "model/render/drawing/CupsJob.h"
 
 namespace markat::render::drawing {
 

@@ -1,33 +1,27 @@
-// The C interface of markat_render.so. Nothing is thrown across it.
-#include <cstdio>
+// The C interface of markat_render.so: drawing to files. Nothing is thrown across it.
 #include <exception>
 #include <string>
 
 #include "model/render/PagePaths.h"
 #include "model/render/RenderModuleAbi.h"
 #include "model/render/drawing/CairoPages.h"
+#include "model/render/drawing/ModuleResult.h"
 
 using namespace markat::render;
+using drawing::fail;
 
-namespace {
-
-void fail(markat_render_result_v1* result, const std::string& reason) {
-  result->ok = 0;
-  std::snprintf(result->reason, sizeof result->reason, "%s", reason.c_str());
-}
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v1(
-    const markat_render_document_v1* document, int format, const char* path, int dpi, markat_render_result_v1* result) {
+extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v2(
+    const markat_render_document_v1* document, int format, const char* path, int dpi, int flags,
+    markat_render_result_v1* result) {
   if (!result) return;
   *result = markat_render_result_v1{};
   try {
     if (!document || !path || !*path) return fail(result, "no document or no file name");
     std::string reason;
     std::string bytes;
+    const bool sync = (flags & MARKAT_RENDER_SYNC) != 0;
     if (format == MARKAT_RENDER_PDF) {
-      if (!drawing::renderPdf(*document, bytes, reason) || !drawing::replaceFile(path, bytes, reason))
+      if (!drawing::renderPdf(*document, bytes, reason) || !drawing::replaceFile(path, bytes, sync, reason))
         return fail(result, reason);
       result->files_written = 1;
     } else if (format == MARKAT_RENDER_PNG) {
@@ -36,32 +30,13 @@ extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v1(
       for (int p = 0; p < pages; ++p) {
         std::string file = pngPagePath(path, p, pages);
         if (!drawing::renderPng(document->pages[p], dpi > 0 ? dpi : 300, bytes, reason) ||
-            !drawing::replaceFile(file, bytes, reason))
+            !drawing::replaceFile(file, bytes, sync, reason))
           return fail(result, reason);
         result->files_written = p + 1;
       }
     } else {
       return fail(result, "unknown output format " + std::to_string(format));
     }
-    result->ok = 1;
-  } catch (const std::exception& e) {
-    fail(result, e.what());
-  } catch (...) {
-    fail(result, "the renderer failed");
-  }
-}
-
-extern "C" __attribute__((visibility("default"))) void markat_render_print_v1(
-    const markat_render_document_v1* document, const char* queue, const char* title, markat_render_result_v1* result) {
-  if (!result) return;
-  *result = markat_render_result_v1{};
-  try {
-    if (!document || document->page_count == 0) return fail(result, "the job prints no page");
-    std::string reason, pdf;
-    if (!drawing::renderPdf(*document, pdf, reason)) return fail(result, reason);
-    int job = drawing::submitToCups(pdf, queue, title, document->pages[0].media, reason);
-    if (job <= 0) return fail(result, reason);
-    result->cups_job_id = job;
     result->ok = 1;
   } catch (const std::exception& e) {
     fail(result, e.what());

@@ -1,0 +1,31 @@
+// The C interface of markat_print.so: the document as PDF, submitted to CUPS. Apart from
+// markat_render.so so that only printing loads libcups. Nothing is thrown across it.
+#include <exception>
+#include <string>
+
+#include "model/render/RenderModuleAbi.h"
+#include "model/render/drawing/CairoPages.h"
+#include "model/render/drawing/CupsJob.h"
+#include "model/render/drawing/ModuleResult.h"
+
+using namespace markat::render;
+using drawing::fail;
+
+extern "C" __attribute__((visibility("default"))) void markat_render_print_v1(
+    const markat_render_document_v1* document, const char* queue, const char* title, markat_render_result_v1* result) {
+  if (!result) return;
+  *result = markat_render_result_v1{};
+  try {
+    if (!document || document->page_count == 0) return fail(result, "the job prints no page");
+    std::string reason, pdf;
+    if (!drawing::renderPdf(*document, pdf, reason)) return fail(result, reason);
+    int job = drawing::submitToCups(pdf, queue, title, document->pages[0].media, reason);
+    if (job <= 0) return fail(result, reason);
+    result->cups_job_id = job;
+    result->ok = 1;
+  } catch (const std::exception& e) {
+    fail(result, e.what());
+  } catch (...) {
+    fail(result, "the renderer failed");
+  }
+}
