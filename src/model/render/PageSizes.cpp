@@ -17,7 +17,8 @@ const std::vector<PageSize>& pageSizes() {
       {"C5", PageKind::Envelope, mm(229), mm(162), "iso_c5_162x229mm"},
       {"C6", PageKind::Envelope, mm(162), mm(114), "iso_c6_114x162mm"},
       {"Monarch", PageKind::Envelope, 7.5, 3.875, "na_monarch_3.875x7.5in"},
-      {"A7", PageKind::Envelope, mm(105), mm(74), "iso_a7_74x105mm"},
+      // The A7 invitation envelope of the US sizes, 5 1/4 x 7 1/4 in.
+      {"A7", PageKind::Envelope, 7.25, 5.25, "na_a7_5.25x7.25in"},
       {"letter", PageKind::Paper, 8.5, 11.0, "na_letter_8.5x11in"},
       {"a4", PageKind::Paper, mm(210), mm(297), "iso_a4_210x297mm"},
   };

@@ -290,7 +290,7 @@ TEST(PageSizes, OneTableOfEnvelopesAndPapersWithTheirMedia) {
       {PageKind::Envelope, "c5", 229 / 25.4, 162 / 25.4, "iso_c5_162x229mm"},
       {PageKind::Envelope, "C6", 162 / 25.4, 114 / 25.4, "iso_c6_114x162mm"},
       {PageKind::Envelope, "monarch", 7.5, 3.875, "na_monarch_3.875x7.5in"},
-      {PageKind::Envelope, "A7", 105 / 25.4, 74 / 25.4, "iso_a7_74x105mm"},
+      {PageKind::Envelope, "A7", 7.25, 5.25, "na_a7_5.25x7.25in"},
       {PageKind::Paper, "letter", 8.5, 11, "na_letter_8.5x11in"},
       {PageKind::Paper, "A4", 210 / 25.4, 297 / 25.4, "iso_a4_210x297mm"},
   };
