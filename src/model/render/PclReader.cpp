@@ -293,7 +293,7 @@ class Interpreter {
 
   void reset() {
     if (marked()) pushPage();
-    symbolSet_ = SymbolSet::Roman8;
+    symbolSet_ = SymbolSet::Pc8;
     proportional_ = false;
     pitch_ = 10;
     height_ = 12;
@@ -310,7 +310,7 @@ class Interpreter {
   Page page_;
   int textLines_ = kListingTextLines;
 
-  SymbolSet symbolSet_ = SymbolSet::Roman8;
+  SymbolSet symbolSet_ = SymbolSet::Pc8;
   bool proportional_ = false;
   double pitch_ = 10, height_ = 12;
   int typeface_ = 3;

@@ -1,6 +1,6 @@
 #pragma once
-// The printer's symbol sets as the printer has them: Roman-8 after a reset, PC-850 after
-// ESC "(12U" (the MRKPC8 word), PC-8 (code page 437) after ESC "(10U".
+// The printer's symbol sets as the printer has them: PC-8 (code page 437) after a reset
+// and after ESC "(10U", PC-850 after ESC "(12U" (the MRKPC8 word), Roman-8 after ESC "(8U".
 #include <string>
 
 namespace markat::render {

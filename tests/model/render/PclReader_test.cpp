@@ -235,8 +235,8 @@ TEST(PclReader, SymbolSetsAreThePrintersOwn) {
   auto textOf = [](const std::string& job) { return readPcl(job).at(0).pages.at(0).texts.at(0).text; };
   EXPECT_EQ(textOf("\x1b" "E" "\x1b(12U" + bytes + "\f"), "\u00f8\u00d3\u00d4");  // PC-850: ø Ó Ô
   EXPECT_EQ(textOf("\x1b" "E" "\x1b(10U" + bytes + "\f"), "\u00a2\u03b1\u0393");  // PC-8: ¢ α Γ
-  EXPECT_EQ(textOf("\x1b" "E" + bytes + "\f"), "\u00c1\u00e3");                   // Roman-8: 9B prints nothing
-  EXPECT_EQ(textOf("\x1b" "E" "\x1b(12U" "\x1b(8U" + bytes + "\f"), "\u00c1\u00e3");
+  EXPECT_EQ(textOf("\x1b" "E" + bytes + "\f"), "\u00a2\u03b1\u0393");              // after a reset: PC-8
+  EXPECT_EQ(textOf("\x1b" "E" "\x1b(12U" "\x1b(8U" + bytes + "\f"), "\u00c1\u00e3");  // Roman-8: 9B prints nothing
   // MRKPC8 in an envelope.
   pcl::Envelope e;
   e.pc8 = true;

@@ -368,6 +368,37 @@ TEST(RenderVersusGpcl6, ListingPagesMatch) {
   EXPECT_FALSE(dir.exists("page-3.pgm"));
 }
 
+// The letters of an address print as gpcl6 prints them, with MRKPC8 and without: the text
+// of both PDFs, line for line.
+TEST(RenderVersusGpcl6, AccentedLettersAreThePrintersOwn) {
+  if (!haveGpcl6()) GTEST_SKIP() << "gpcl6 is not at " << MARKAT_GPCL6;
+  test::TempDir dir;
+  for (bool pc8 : {false, true}) {
+    SCOPED_TRACE(pc8 ? "MRKPC8" : "no symbol set command");
+    pcl::Envelope e;
+    e.pc8 = pc8;
+    // Latin letters only: pdftotext reads gpcl6's Greek glyphs under other names.
+    e.lines = {"J\x81RGEN M\x9B" "LLER", "HAUPTSTRA\xE1" "E 5", "REN\x82 \xA0\xA2 \x94\x84", "", ""};
+    e.barCode = false;
+    e.zip = "";
+    const std::string job = pcl::envelope(e);
+    dir.write("job.prn", job);
+    test::shellOutput(std::string(MARKAT_GPCL6) + " -sDEVICE=pdfwrite -dNOPAUSE -dBATCH -dQUIET -sOutputFile=" +
+                      dir.file("gpcl6.pdf") + " " + dir.file("job.prn"));
+    ASSERT_TRUE(renderToFile(job, OutputFormat::Pdf, dir.file("ours.pdf")).ok);
+    auto lines = [&](const std::string& pdf) {
+      std::set<std::string> found;
+      std::istringstream text(test::shellOutput("pdftotext " + dir.file(pdf) + " -"));
+      for (std::string line; std::getline(text, line);)
+        if (line.find_first_not_of(" \f") != std::string::npos) found.insert(line);
+      return found;
+    };
+    const std::set<std::string> theirs = lines("gpcl6.pdf"), ours = lines("ours.pdf");
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_EQ(ours, theirs);
+  }
+}
+
 // The bytes the real program writes for a quick-print envelope read as the fixture does.
 TEST(RenderVersusProgram, QuickPrintBytesAreTheFixturesBytes) {
   test::Session session;
