@@ -23,6 +23,7 @@ std::string counted(int n, std::string_view one, std::string_view many) {
 
 std::string duplicateKey(const RecordLines& lines) {
   std::string key;
+  key.reserve(lines.size() * (LineWidth + 1));
   for (const std::string& line : lines) {
     for (char c : line)
       if (c != ' ') key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;

@@ -22,8 +22,11 @@ std::vector<exchange::Contact> readContacts(const std::string& directory, const 
     exchange::ContactFile file = exchange::readContactFile(readNamedFile(directory, path));
     if (file.format == exchange::ContactFormat::None)
       throw CommandFailure("cannot import " + path + ": " + file.problem);
-    contacts.insert(contacts.end(), std::make_move_iterator(file.contacts.begin()),
-                    std::make_move_iterator(file.contacts.end()));
+    if (contacts.empty())
+      contacts = std::move(file.contacts);
+    else
+      contacts.insert(contacts.end(), std::make_move_iterator(file.contacts.begin()),
+                      std::make_move_iterator(file.contacts.end()));
   }
   return contacts;
 }
