@@ -22,13 +22,16 @@ std::string counted(int n, std::string_view one, std::string_view many) {
 }  // namespace
 
 std::string duplicateKey(const RecordLines& lines) {
-  std::string key;
-  key.reserve(lines.size() * (LineWidth + 1));
+  std::size_t size = lines.size();
+  for (const std::string& line : lines) size += line.size();
+  std::string key(size, '\0');
+  char* end = key.data();
   for (const std::string& line : lines) {
     for (char c : line)
-      if (c != ' ') key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    key += '\n';
+      if (c != ' ') *end++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    *end++ = '\n';
   }
+  key.resize(static_cast<std::size_t>(end - key.data()));
   return key;
 }
 

@@ -101,7 +101,7 @@ LaidOutRecord finished(std::vector<Line>& lines) {
   return record;
 }
 
-std::optional<LaidOutRecord> layOutFixedLines(const std::array<std::string, 5>& fixed, Transliterator& transliterator) {
+std::optional<LaidOutRecord> layOutFixedLines(const std::vector<std::string>& fixed, Transliterator& transliterator) {
   std::vector<Line> lines;
   bool any = false;
   for (std::size_t i = 0; i < 5; ++i) {
@@ -147,8 +147,10 @@ bool hasPostalParts(const PostalAddress& address) {
 }  // namespace
 
 std::string cleanedText(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+  // Written through a pointer: the text only shrinks, and this runs for every field.
+  std::string out(utf8.size(), '\0');
+  char* const begin = out.data();
+  char* end = begin;
   bool pendingBlank = false;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     auto c = static_cast<unsigned char>(utf8[i]);
@@ -158,13 +160,14 @@ std::string cleanedText(std::string_view utf8) {
       ++i;
     }
     if (blank) {
-      pendingBlank = !out.empty();
+      pendingBlank = end != begin;
       continue;
     }
-    if (pendingBlank) out += ' ';
+    if (pendingBlank) *end++ = ' ';
     pendingBlank = false;
-    out += static_cast<char>(c);
+    *end++ = static_cast<char>(c);
   }
+  out.resize(static_cast<std::size_t>(end - begin));
   return out;
 }
 
@@ -191,7 +194,7 @@ const PostalAddress* chosenAddress(const Contact& contact) {
 }
 
 std::string contactName(const Contact& contact) {
-  if (contact.fixedLines) return cleanedText((*contact.fixedLines)[0]);
+  if (!contact.fixedLines.empty()) return cleanedText(contact.fixedLines[0]);
   std::string name = cleanedText(contact.fullName);
   if (name.empty()) name = joinedClean({contact.prefix, contact.given, contact.middle, contact.family, contact.suffix});
   if (name.empty()) name = cleanedText(contact.organisation);
@@ -199,7 +202,7 @@ std::string contactName(const Contact& contact) {
 }
 
 std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterator& transliterator) {
-  if (contact.fixedLines) return layOutFixedLines(*contact.fixedLines, transliterator);
+  if (!contact.fixedLines.empty()) return layOutFixedLines(contact.fixedLines, transliterator);
   const PostalAddress* address = chosenAddress(contact);
   if (!address) return std::nullopt;
 
