@@ -30,28 +30,32 @@ std::string_view unquoted(std::string_view text) {
   return text;
 }
 
-// The physical lines of the file, without their CR LF or LF.
+// The physical lines of the file, without their CR LF or LF. The line after the current
+// one is found once, as peek() and then next().
 class PhysicalLines {
  public:
-  explicit PhysicalLines(std::string_view text) : text_(text) {}
+  explicit PhysicalLines(std::string_view text) : text_(text) { find(); }
   bool atEnd() const { return at_ >= text_.size(); }
-  std::string_view peek(std::size_t& after) const {
-    std::size_t end = text_.find('\n', at_);
-    after = end == std::string_view::npos ? text_.size() : end + 1;
-    std::string_view line = text_.substr(at_, (end == std::string_view::npos ? text_.size() : end) - at_);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-  }
+  std::string_view peek() const { return line_; }
   std::string_view next() {
-    std::size_t after;
-    std::string_view line = peek(after);
-    at_ = after;
+    std::string_view line = line_;
+    at_ = after_;
+    find();
     return line;
   }
 
  private:
+  void find() {
+    std::size_t end = text_.find('\n', at_);
+    after_ = end == std::string_view::npos ? text_.size() : end + 1;
+    line_ = at_ >= text_.size() ? std::string_view() : text_.substr(at_, (end == std::string_view::npos ? text_.size() : end) - at_);
+    if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
+  }
+
   std::string_view text_;
   std::size_t at_ = 0;
+  std::size_t after_ = 0;
+  std::string_view line_;
 };
 
 // The colon that ends a property's name and parameters; quoted parameter values may hold colons.
@@ -217,8 +221,7 @@ class CardReader {
     std::string_view first = lines_.next();
     std::string_view line = first;
     for (;;) {
-      std::size_t after;
-      std::string_view next = lines_.peek(after);
+      std::string_view next = lines_.peek();
       const bool folded = !lines_.atEnd() && !next.empty() && (next[0] == ' ' || next[0] == '\t');
       const bool softBreak = !folded && !lines_.atEnd() && !line.empty() && line.back() == '=' && softBreakInQuotedPrintable(line);
       if (!folded && !softBreak) return line;
