@@ -92,10 +92,14 @@ bool PosixFileSystem::exists(const std::string& name) {
 std::string PosixFileSystem::readFile(const std::string& name) {
   int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw fileError(errno, "reading", name);
-  std::string bytes;
-  char buffer[4096];
+  // A regular file comes in one read of its size; the spare byte sees a file that grew.
+  struct stat info {};
+  std::size_t expected = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+  std::string bytes(expected + 1, '\0');
+  std::size_t filled = 0;
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       int saved = errno;
@@ -103,9 +107,10 @@ std::string PosixFileSystem::readFile(const std::string& name) {
       throw fileError(saved, "reading", name);
     }
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
   }
   ::close(fd);
+  bytes.resize(filled);
   return bytes;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 // A contact as read from a vCard or CSV file, before it is laid out as a record.
 // Every text is UTF-8 as the file had it (not yet trimmed or transliterated).
-#include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +27,9 @@ struct Contact {
   std::string suffix;
   std::string organisation;
   std::vector<PostalAddress> addresses;
-  // A row of a five-column file: the five lines as they are.
-  std::optional<std::array<std::string, 5>> fixedLines;
+  // A row of a five-column file: the five lines as they are; empty for any other contact
+  // (a vector, not an optional array, keeps every contact of a large file small).
+  std::vector<std::string> fixedLines;
 };
 
 }  // namespace markat::exchange

@@ -98,8 +98,8 @@ class RowCollector {
 
   void fixedRow(std::size_t n) {
     Contact contact;
-    contact.fixedLines.emplace();
-    for (std::size_t i = 0; i < 5 && i < n; ++i) (*contact.fixedLines)[i] = row_[i];
+    contact.fixedLines.resize(5);
+    for (std::size_t i = 0; i < 5 && i < n; ++i) contact.fixedLines[i] = row_[i];
     result_.contacts.push_back(std::move(contact));
   }
 

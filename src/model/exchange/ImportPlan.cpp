@@ -22,12 +22,18 @@ std::string counted(int n, std::string_view one, std::string_view many) {
 }  // namespace
 
 std::string duplicateKey(const RecordLines& lines) {
-  std::string key;
+  std::size_t size = lines.size();
+  for (const std::string& line : lines) size += line.size();
+  std::string key(size, '\0');
+  char* end = key.data();
   for (const std::string& line : lines) {
-    for (char c : line)
-      if (c != ' ') key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    key += '\n';
+    // Lines are padded with blanks, which the key leaves out anyway.
+    std::size_t used = line.find_last_not_of(' ') + 1;
+    for (std::size_t i = 0; i < used; ++i)
+      if (char c = line[i]; c != ' ') *end++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    *end++ = '\n';
   }
+  key.resize(static_cast<std::size_t>(end - key.data()));
   return key;
 }
 

@@ -35,9 +35,18 @@ std::string cleanedCp437(std::string_view cp437) {
   return out;
 }
 
+bool isAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 Cp437Text converted(std::string_view utf8, Transliterator& transliterator) {
   Cp437Text out;
-  out.text = cleanedCp437(transliterator.toCp437(cleanedText(utf8), out.transliterated));
+  out.text = cleanedText(utf8);
+  // Cleaned ASCII is printable and already code page 437, with nothing left to clean.
+  if (isAscii(out.text)) return out;
+  out.text = cleanedCp437(transliterator.toCp437(out.text, out.transliterated));
   return out;
 }
 
@@ -78,11 +87,12 @@ Line cityLine(const Cp437Text& locality, const Cp437Text& region, const Cp437Tex
   return line;
 }
 
-LaidOutRecord finished(const std::vector<Line>& lines) {
+LaidOutRecord finished(std::vector<Line>& lines) {
   LaidOutRecord record;
   for (std::size_t i = 0; i < 5; ++i) {
+    record.lines[i].reserve(LineWidth);
     if (i < lines.size()) {
-      record.lines[i] = lines[i].text;
+      record.lines[i] = std::move(lines[i].text);
       record.shortened[i] = lines[i].shortened;
       record.transliterated[i] = lines[i].transliterated;
     }
@@ -91,7 +101,7 @@ LaidOutRecord finished(const std::vector<Line>& lines) {
   return record;
 }
 
-std::optional<LaidOutRecord> layOutFixedLines(const std::array<std::string, 5>& fixed, Transliterator& transliterator) {
+std::optional<LaidOutRecord> layOutFixedLines(const std::vector<std::string>& fixed, Transliterator& transliterator) {
   std::vector<Line> lines;
   bool any = false;
   for (std::size_t i = 0; i < 5; ++i) {
@@ -115,18 +125,32 @@ std::optional<LaidOutRecord> layOutFixedLines(const std::array<std::string, 5>& 
   return finished(lines);
 }
 
+// Whether cleanedText(utf8) would be non-empty.
+bool hasText(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xA0) {
+      ++i;
+      continue;
+    }
+    if (!isBlankByte(c)) return true;
+  }
+  return false;
+}
+
 bool hasPostalParts(const PostalAddress& address) {
   for (const std::string& line : address.streetLines)
-    if (!cleanedText(line).empty()) return true;
-  return !cleanedText(address.locality).empty() || !cleanedText(address.region).empty() ||
-         !cleanedText(address.postcode).empty();
+    if (hasText(line)) return true;
+  return hasText(address.locality) || hasText(address.region) || hasText(address.postcode);
 }
 
 }  // namespace
 
 std::string cleanedText(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+  // Written through a pointer: the text only shrinks, and this runs for every field.
+  std::string out(utf8.size(), '\0');
+  char* const begin = out.data();
+  char* end = begin;
   bool pendingBlank = false;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     auto c = static_cast<unsigned char>(utf8[i]);
@@ -136,13 +160,14 @@ std::string cleanedText(std::string_view utf8) {
       ++i;
     }
     if (blank) {
-      pendingBlank = !out.empty();
+      pendingBlank = end != begin;
       continue;
     }
-    if (pendingBlank) out += ' ';
+    if (pendingBlank) *end++ = ' ';
     pendingBlank = false;
-    out += static_cast<char>(c);
+    *end++ = static_cast<char>(c);
   }
+  out.resize(static_cast<std::size_t>(end - begin));
   return out;
 }
 
@@ -169,7 +194,7 @@ const PostalAddress* chosenAddress(const Contact& contact) {
 }
 
 std::string contactName(const Contact& contact) {
-  if (contact.fixedLines) return cleanedText((*contact.fixedLines)[0]);
+  if (!contact.fixedLines.empty()) return cleanedText(contact.fixedLines[0]);
   std::string name = cleanedText(contact.fullName);
   if (name.empty()) name = joinedClean({contact.prefix, contact.given, contact.middle, contact.family, contact.suffix});
   if (name.empty()) name = cleanedText(contact.organisation);
@@ -177,7 +202,7 @@ std::string contactName(const Contact& contact) {
 }
 
 std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterator& transliterator) {
-  if (contact.fixedLines) return layOutFixedLines(*contact.fixedLines, transliterator);
+  if (!contact.fixedLines.empty()) return layOutFixedLines(contact.fixedLines, transliterator);
   const PostalAddress* address = chosenAddress(contact);
   if (!address) return std::nullopt;
 
@@ -210,6 +235,7 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   }
 
   std::vector<Line> lines;
+  lines.reserve(5);
   if (!name.text.empty()) lines.push_back(cutLine(name));
   if (keepOrganisation) lines.push_back(cutLine(organisation));
   for (Cp437Text& street : streets) lines.push_back(cutLine(std::move(street)));

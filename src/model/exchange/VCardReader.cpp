@@ -30,28 +30,32 @@ std::string_view unquoted(std::string_view text) {
   return text;
 }
 
-// The physical lines of the file, without their CR LF or LF.
+// The physical lines of the file, without their CR LF or LF. The line after the current
+// one is found once, as peek() and then next().
 class PhysicalLines {
  public:
-  explicit PhysicalLines(std::string_view text) : text_(text) {}
+  explicit PhysicalLines(std::string_view text) : text_(text) { find(); }
   bool atEnd() const { return at_ >= text_.size(); }
-  std::string_view peek(std::size_t& after) const {
-    std::size_t end = text_.find('\n', at_);
-    after = end == std::string_view::npos ? text_.size() : end + 1;
-    std::string_view line = text_.substr(at_, (end == std::string_view::npos ? text_.size() : end) - at_);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-  }
+  std::string_view peek() const { return line_; }
   std::string_view next() {
-    std::size_t after;
-    std::string_view line = peek(after);
-    at_ = after;
+    std::string_view line = line_;
+    at_ = after_;
+    find();
     return line;
   }
 
  private:
+  void find() {
+    std::size_t end = text_.find('\n', at_);
+    after_ = end == std::string_view::npos ? text_.size() : end + 1;
+    line_ = at_ >= text_.size() ? std::string_view() : text_.substr(at_, (end == std::string_view::npos ? text_.size() : end) - at_);
+    if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
+  }
+
   std::string_view text_;
   std::size_t at_ = 0;
+  std::size_t after_ = 0;
+  std::string_view line_;
 };
 
 // The colon that ends a property's name and parameters; quoted parameter values may hold colons.
@@ -114,38 +118,51 @@ Parameters readParameters(std::string_view text) {
   return params;
 }
 
+bool isSpecial(char c, bool lists) { return c == '\\' || c == ';' || c == '\r' || (c == ',' && lists); }
+
 // A value's components (split at unescaped ';'), escapes undone; with lists, the values
-// of a component (split at unescaped ',') are kept apart by '\n', as its lines are.
-std::vector<std::string> components(std::string_view value, bool lists) {
-  std::vector<std::string> parts(1);
+// of a component (split at unescaped ',') are kept apart by '\n', as its lines are. parts
+// is reused from value to value, so its strings keep their capacity; count is at least 1.
+std::size_t components(std::string_view value, bool lists, std::vector<std::string>& parts) {
+  std::size_t count = 1;
+  auto part = [&]() -> std::string& {
+    if (parts.size() < count) parts.resize(count);
+    return parts[count - 1];
+  };
+  part().clear();
   for (std::size_t i = 0; i < value.size(); ++i) {
     char c = value[i];
     if (c == '\\' && i + 1 < value.size()) {
       char e = value[++i];
-      if (e == 'n' || e == 'N') parts.back() += '\n';
-      else if (e == ',' || e == ';' || e == '\\') parts.back() += e;
-      else parts.back().append({'\\', e});
+      if (e == 'n' || e == 'N') part() += '\n';
+      else if (e == ',' || e == ';' || e == '\\') part() += e;
+      else part().append({'\\', e});
     } else if (c == ';') {
-      parts.emplace_back();
+      ++count;
+      part().clear();
     } else if (c == ',' && lists) {
-      parts.back() += '\n';
+      part() += '\n';
     } else if (c == '\r') {
-      parts.back() += '\n';
+      part() += '\n';
       if (i + 1 < value.size() && value[i + 1] == '\n') ++i;
     } else {
-      parts.back() += c;
+      // The run up to the next special character in one append.
+      std::size_t end = i + 1;
+      while (end < value.size() && !isSpecial(value[end], lists)) ++end;
+      part().append(value.data() + i, end - i);
+      i = end - 1;
     }
   }
-  return parts;
+  return count;
 }
 
-std::string unescapedText(std::string_view value) {
-  std::string text;
-  for (std::string& part : components(value, false)) {
-    if (!text.empty()) text += ';';
-    text += part;
+void unescapedText(std::string_view value, std::vector<std::string>& parts, std::string& text) {
+  std::size_t count = components(value, false, parts);
+  text = parts[0];
+  for (std::size_t i = 1; i < count; ++i) {
+    text += ';';
+    text += parts[i];
   }
-  return text;
 }
 
 void appendLines(std::string_view text, std::vector<std::string>& lines) {
@@ -154,14 +171,18 @@ void appendLines(std::string_view text, std::vector<std::string>& lines) {
   });
 }
 
-PostalAddress addressOf(std::vector<std::string> parts, const Parameters& params) {
-  parts.resize(7);
+// parts[k] for k < count, else empty.
+std::string_view part(const std::vector<std::string>& parts, std::size_t count, std::size_t k) {
+  return k < count ? std::string_view(parts[k]) : std::string_view();
+}
+
+PostalAddress addressOf(const std::vector<std::string>& parts, std::size_t count, const Parameters& params) {
   PostalAddress address;
-  for (int i = 0; i < 3; ++i) appendLines(parts[i], address.streetLines);
-  address.locality = std::move(parts[3]);
-  address.region = std::move(parts[4]);
-  address.postcode = std::move(parts[5]);
-  address.country = std::move(parts[6]);
+  for (std::size_t i = 0; i < 3; ++i) appendLines(part(parts, count, i), address.streetLines);
+  address.locality = part(parts, count, 3);
+  address.region = part(parts, count, 4);
+  address.postcode = part(parts, count, 5);
+  address.country = part(parts, count, 6);
   address.preference = params.preference;
   address.home = params.home;
   return address;
@@ -169,44 +190,60 @@ PostalAddress addressOf(std::vector<std::string> parts, const Parameters& params
 
 class CardReader {
  public:
-  explicit CardReader(std::string_view text) : lines_(text) {}
+  explicit CardReader(std::string_view text) : lines_(text) { contacts_.reserve(cardsIn(text)); }
 
   std::vector<Contact> read() {
     while (!lines_.atEnd()) {
-      logicalLine();
-      if (!line_.empty()) property();
+      std::string_view line = logicalLine();
+      if (!line.empty()) property(line);
     }
     if (depth_ > 0) contacts_.push_back(std::move(card_));
     return std::move(contacts_);
   }
 
  private:
-  // One property, its folded continuations and (QUOTED-PRINTABLE) soft line breaks joined.
-  void logicalLine() {
-    line_.assign(lines_.next());
+  // The BEGIN:VCARD lines: a bound on the cards, so the vector grows once.
+  static std::size_t cardsIn(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      at = text.find_first_not_of(" \t", at);
+      if (at == std::string_view::npos) break;
+      if (sameWord(text.substr(at, 11), "begin:vcard")) ++count;
+      at = text.find('\n', at);
+      if (at == std::string_view::npos) break;
+    }
+    return count;
+  }
+
+  // One property, its folded continuations and (QUOTED-PRINTABLE) soft line breaks joined:
+  // the physical line itself unless it is folded, else joined_.
+  std::string_view logicalLine() {
+    std::string_view first = lines_.next();
+    std::string_view line = first;
     for (;;) {
-      std::size_t after;
-      std::string_view next = lines_.peek(after);
-      if (!lines_.atEnd() && !next.empty() && (next[0] == ' ' || next[0] == '\t')) {
-        // 2.1 folds at whitespace and keeps it; 3.0 and 4.0 insert one blank to remove.
-        line_.append(version21_ ? next : next.substr(1));
-      } else if (!lines_.atEnd() && !line_.empty() && line_.back() == '=' && softBreakInQuotedPrintable()) {
-        line_ += '\n';
-        line_.append(next);
+      std::string_view next = lines_.peek();
+      const bool folded = !lines_.atEnd() && !next.empty() && (next[0] == ' ' || next[0] == '\t');
+      const bool softBreak = !folded && !lines_.atEnd() && !line.empty() && line.back() == '=' && softBreakInQuotedPrintable(line);
+      if (!folded && !softBreak) return line;
+      if (line.data() == first.data()) joined_.assign(first);
+      // 2.1 folds at whitespace and keeps it; 3.0 and 4.0 insert one blank to remove.
+      if (folded) {
+        joined_.append(version21_ ? next : next.substr(1));
       } else {
-        return;
+        joined_ += '\n';
+        joined_.append(next);
       }
+      line = joined_;
       lines_.next();
     }
   }
 
-  bool softBreakInQuotedPrintable() const {
-    std::size_t colon = valueColon(line_);
-    return colon != std::string_view::npos && containsWord(std::string_view(line_).substr(0, colon), "quoted-printable");
+  static bool softBreakInQuotedPrintable(std::string_view line) {
+    std::size_t colon = valueColon(line);
+    return colon != std::string_view::npos && containsWord(line.substr(0, colon), "quoted-printable");
   }
 
-  void property() {
-    std::string_view line = line_;
+  void property(std::string_view line) {
     std::size_t colon = valueColon(line);
     if (colon == std::string_view::npos) return;
     std::string_view head = line.substr(0, colon);
@@ -239,19 +276,19 @@ class CardReader {
     std::string_view text = decoded(value, params);
     const bool lists = !version21_;
     if (fn) {
-      card_.fullName = unescapedText(text);
+      unescapedText(text, parts_, card_.fullName);
     } else if (n) {
-      std::vector<std::string> parts = components(text, lists);
-      parts.resize(5);
-      card_.family = std::move(parts[0]);
-      card_.given = std::move(parts[1]);
-      card_.middle = std::move(parts[2]);
-      card_.prefix = std::move(parts[3]);
-      card_.suffix = std::move(parts[4]);
+      std::size_t count = components(text, lists, parts_);
+      card_.family = part(parts_, count, 0);
+      card_.given = part(parts_, count, 1);
+      card_.middle = part(parts_, count, 2);
+      card_.prefix = part(parts_, count, 3);
+      card_.suffix = part(parts_, count, 4);
     } else if (org) {
-      card_.organisation = std::move(components(text, false)[0]);
+      components(text, false, parts_);
+      card_.organisation = parts_[0];
     } else {
-      card_.addresses.push_back(addressOf(components(text, lists), params));
+      card_.addresses.push_back(addressOf(parts_, components(text, lists, parts_), params));
     }
   }
 
@@ -268,7 +305,8 @@ class CardReader {
   }
 
   PhysicalLines lines_;
-  std::string line_;
+  std::string joined_;
+  std::vector<std::string> parts_;
   std::string raw_;
   std::string text_;
   std::vector<Contact> contacts_;

@@ -22,8 +22,11 @@ std::vector<exchange::Contact> readContacts(const std::string& directory, const 
     exchange::ContactFile file = exchange::readContactFile(readNamedFile(directory, path));
     if (file.format == exchange::ContactFormat::None)
       throw CommandFailure("cannot import " + path + ": " + file.problem);
-    contacts.insert(contacts.end(), std::make_move_iterator(file.contacts.begin()),
-                    std::make_move_iterator(file.contacts.end()));
+    if (contacts.empty())
+      contacts = std::move(file.contacts);
+    else
+      contacts.insert(contacts.end(), std::make_move_iterator(file.contacts.begin()),
+                      std::make_move_iterator(file.contacts.end()));
   }
   return contacts;
 }
@@ -72,7 +75,11 @@ int runImportCommand(const std::vector<std::string>& words, const CommandContext
   const exchange::ImportPlan plan = exchange::planImport(undeletedLines(old), contacts, *transliterator);
   // One write for the whole report: an import of thousands of contacts has a line for many.
   std::string report;
-  for (const exchange::ImportNote& note : plan.notes) report += exchange::describe(note) + "\n";
+  report.reserve(plan.notes.size() * 64 + 256);
+  for (const exchange::ImportNote& note : plan.notes) {
+    report += exchange::describe(note);
+    report += '\n';
+  }
   if (std::string problem = transliterator->problem(); !problem.empty())
     report += "characters outside the PC character set became '?': " + problem + "\n";
   report += exchange::summaryLine(plan.counts) + "\n";
