@@ -19,6 +19,15 @@ std::string counted(int n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// What layOutContact needs to make a record: a postal address, or a five-column row that
+// is not all blanks.
+bool hasAddress(const Contact& contact) {
+  if (contact.fixedLines.empty()) return chosenAddress(contact) != nullptr;
+  for (const std::string& line : contact.fixedLines)
+    if (!cleanedText(line).empty()) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string duplicateKey(const RecordLines& lines) {
@@ -45,10 +54,18 @@ ImportPlan planImport(const std::vector<RecordLines>& existing, const std::vecto
   for (std::size_t i = 0; i < existing.size(); ++i) seen.emplace(duplicateKey(existing[i]), -static_cast<int>(i + 1));
 
   for (const Contact& contact : contacts) {
-    std::optional<LaidOutRecord> record = layOutContact(contact, transliterator);
     ImportNote skipped;
     skipped.kind = ImportNote::Kind::WithoutAddress;
     skipped.contactName = contactName(contact);
+    // Once the list is full, a contact with an address is past the limit whatever it
+    // holds, so it is not laid out at all: a big address book is planned in one pass.
+    if (existing.size() + plan.records.size() >= MaxListRecords && hasAddress(contact)) {
+      ++plan.counts.listFull;
+      skipped.kind = ImportNote::Kind::ListFull;
+      plan.notes.push_back(std::move(skipped));
+      continue;
+    }
+    std::optional<LaidOutRecord> record = layOutContact(contact, transliterator);
     if (!record) {
       ++plan.counts.withoutAddress;
       plan.notes.push_back(std::move(skipped));
@@ -60,12 +77,6 @@ ImportPlan planImport(const std::vector<RecordLines>& existing, const std::vecto
       skipped.kind = ImportNote::Kind::Duplicate;
       skipped.recordNumber = equal->second < 0 ? -equal->second : equal->second;
       skipped.duplicateInList = equal->second < 0;
-      plan.notes.push_back(std::move(skipped));
-      continue;
-    }
-    if (existing.size() + plan.records.size() >= MaxListRecords) {
-      ++plan.counts.listFull;
-      skipped.kind = ImportNote::Kind::ListFull;
       plan.notes.push_back(std::move(skipped));
       continue;
     }

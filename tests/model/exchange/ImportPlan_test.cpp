@@ -45,6 +45,19 @@ TEST(ImportPlan, AddsNothingPastThe250thRecord) {
   EXPECT_EQ(summaryLine(plan.counts), "imported 2, skipped 1 (1 past the 250-record limit)");
 }
 
+// Past the limit every contact with an address counts as past it, a repeat included; one
+// without an address is still said to have none.
+TEST(ImportPlan, OnceTheListIsFullContactsAreNotLaidOut) {
+  std::vector<RecordLines> existing;
+  for (int i = 1; i <= 249; ++i) existing.push_back(test::record({"PERSON " + std::to_string(i), "1 MAIN ST"}));
+  Contact none;
+  none.fullName = "Nobody";
+  ImportPlan plan = planImport(existing, {person("A", "1 A St"), person("A", "1 A St"), none, person("B", "1 B St")},
+                               test::icuTransliterator());
+  EXPECT_EQ(test::shown(plan.records), (std::vector<std::string>{"A | 1 A St | Anytown ST 12345"}));
+  EXPECT_EQ(summaryLine(plan.counts), "imported 1, skipped 3 (1 without address, 2 past the 250-record limit)");
+}
+
 TEST(ImportPlan, ReportsShortenedAndTransliteratedLinesWithTheirRecordNumbers) {
   std::vector<RecordLines> existing = {test::record({"A B", "1 MAIN ST"})};
   Contact none;
