@@ -173,6 +173,8 @@ TerminalConsole::Impl::Impl() {
   if (terminfoString("cup").empty()) {
     delscreen(terminal);
     terminal = nullptr;
+    // Setting the screen up changed the terminal's modes; the shell gets them back.
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &original);
     throw std::runtime_error("this terminal (" + termText + ") cannot place the cursor: MARKAT needs a full-screen terminal");
   }
   raw();

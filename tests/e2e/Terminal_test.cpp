@@ -96,8 +96,11 @@ struct UnusableTerminalCase {
 class UnusableTerminal : public Terminal, public ::testing::WithParamInterface<UnusableTerminalCase> {};
 
 TEST_P(UnusableTerminal, GetsOneLineOnStderrAndStatus1BeforeAnythingIsDrawn) {
-  const std::string script =
-      "TERM=" + std::string(GetParam().term) + " " + shellQuote(MARKAT_BINARY) + " 2>" + shellQuote(shell.file("stderr"));
+  // The terminal's settings before and after: the shell gets its terminal back as it was.
+  const std::string script = "stty -g > " + shellQuote(shell.file("stty.before")) + "; TERM=" +
+                             std::string(GetParam().term) + " " + shellQuote(MARKAT_BINARY) + " 2>" +
+                             shellQuote(shell.file("stderr")) + "; status=$?; stty -g > " +
+                             shellQuote(shell.file("stty.after")) + "; exit $status";
   TmuxPane pane = tmux.start(dir.path(), "sh -c " + shellQuote(script));
   std::optional<int> status = pane.waitForExit();
   ASSERT_TRUE(status) << pane.dump();
@@ -113,6 +116,7 @@ TEST_P(UnusableTerminal, GetsOneLineOnStderrAndStatus1BeforeAnythingIsDrawn) {
       EXPECT_EQ(line.find_first_not_of(' '), std::string::npos) << pane.dump();
     }
   EXPECT_FALSE(dir.exists("MARKAT.CFG")) << "the run went on past the terminal";
+  EXPECT_EQ(shell.read("stty.after"), shell.read("stty.before"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminal,
