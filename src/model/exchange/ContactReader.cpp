@@ -1,5 +1,7 @@
 #include "model/exchange/ContactReader.h"
 
+#include <algorithm>
+
 #include "model/exchange/CsvReader.h"
 #include "model/exchange/TextEncoding.h"
 #include "model/exchange/VCardReader.h"
@@ -22,7 +24,13 @@ ContactFile readContactFile(std::string_view bytes) {
     file.problem = "the file is empty";
     return file;
   }
-  if (bytes.find('\0') != std::string_view::npos) {
+  // Text holds no control bytes but tabs, line ends and form feeds; anything else is a
+  // file of another kind.
+  auto isControl = [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || byte == 0x7F;
+  };
+  if (std::any_of(bytes.begin(), bytes.end(), isControl)) {
     file.problem = "the file is neither vCard nor CSV text";
     return file;
   }

@@ -79,12 +79,14 @@ class RowCollector {
       slotIndex_.push_back(slotFor(*columns_.back()));
     }
     if (known >= 2) return;
-    if (n <= 5) {
+    // Without a header, only the five columns of a record: text of another shape is no
+    // address list to take line by line.
+    if (n == 5) {
       fixed_ = true;
       columns_.clear();
       return fixedRow(n);
     }
-    result_.problem = "its first row names no name or address column of a known address book";
+    result_.problem = "its first row is neither the header of a known address book nor five columns";
   }
 
   int slotFor(const CsvColumn& column) {

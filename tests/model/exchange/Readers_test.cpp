@@ -69,8 +69,22 @@ TEST(CsvReader, ReadsEightBitFilesAsWindows1252) {
 TEST(CsvReader, RefusesAHeaderOfUnknownColumns) {
   ContactFile file = readContactFile("alpha,beta,gamma,delta,epsilon,zeta\r\n1,2,3,4,5,6\r\n");
   EXPECT_EQ(file.format, ContactFormat::None);
-  EXPECT_NE(file.problem.find("no name or address column"), std::string::npos) << file.problem;
+  EXPECT_NE(file.problem.find("neither the header of a known address book nor five columns"), std::string::npos)
+      << file.problem;
   EXPECT_EQ(readContactFile("\r\n \r\n").format, ContactFormat::None);
+}
+
+// Text of another shape, and bytes that are no text, are no address list.
+TEST(ContactReader, RefusesFilesThatAreNeitherVCardNorAnAddressCsv) {
+  const std::string binary("\x7f" "ELF\x02\x01\x01,a,b,c,d\n", 14);
+  for (const std::string& bytes : {std::string("hello world\n"), std::string("a,b\n1,2\n"),
+                                   std::string("one\x1b[2Jtwo,x,y,z,w\n"), binary}) {
+    ContactFile file = readContactFile(bytes);
+    EXPECT_EQ(file.format, ContactFormat::None) << bytes;
+    EXPECT_TRUE(file.contacts.empty()) << bytes;
+    EXPECT_FALSE(file.problem.empty()) << bytes;
+  }
+  EXPECT_EQ(readContactFile("Ann,1 A St,,Avon NY 12345,\r\n").format, ContactFormat::Csv);
 }
 
 TEST(VCardReader, UnfoldsUnescapesAndReadsEveryCard) {
