@@ -1,5 +1,7 @@
 #include "model/lists/ListDirectory.h"
 
+#include "model/lists/ListName.h"
+
 namespace markat::db {
 namespace {
 
@@ -31,6 +33,17 @@ std::vector<std::string> directoryRows(const std::vector<platform::DirectoryEntr
   return rows;
 }
 
-std::vector<std::string> ListDirectory(platform::FileSystem& files) { return directoryRows(files.listLists()); }
+bool opensByItsName(const platform::DirectoryEntry& entry) {
+  if (entry.isDirectory) return true;
+  const std::string base = entry.name.substr(0, entry.name.size() - 4);  // without ".LST"
+  const ListNameChoice choice = chooseListName(base);
+  return choice.outcome == ListNameChoice::Outcome::Chosen && choice.name == entry.name;
+}
+
+std::vector<std::string> ListDirectory(platform::FileSystem& files) {
+  std::vector<platform::DirectoryEntry> entries = files.listLists();
+  std::erase_if(entries, [](const platform::DirectoryEntry& entry) { return !opensByItsName(entry); });
+  return directoryRows(entries);
+}
 
 }  // namespace markat::db

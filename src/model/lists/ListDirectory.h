@@ -19,7 +19,11 @@ std::string directoryCell(const platform::DirectoryEntry& entry);
 // The rows of cells, in the order the entries come.
 std::vector<std::string> directoryRows(const std::vector<platform::DirectoryEntry>& entries);
 
-// The rows for the list files of the directory, in directory order.
+// True for a directory, and for a list file that typing its base name opens (a name in
+// lower case, or longer than eight characters, would open another file).
+bool opensByItsName(const platform::DirectoryEntry& entry);
+
+// The rows for the list files of the directory that the screen can open, in directory order.
 std::vector<std::string> ListDirectory(platform::FileSystem& files);
 
 }  // namespace markat::db

@@ -109,6 +109,21 @@ TEST(ListDirectoryRows, FourCellsToARowTheFourthShowingOnlyItsName) {
   EXPECT_TRUE(directoryRows({}).empty());
 }
 
+// A list is shown only when typing its name opens it: "orig" would open ORIG.LST, not
+// orig.LST, and "CUSTOMERS" would open CUSTOMER.LST.
+TEST(ListDirectoryRows, ShowOnlyTheListsTheirNameOpens) {
+  struct Case {
+    platform::DirectoryEntry entry;
+    bool shown;
+  } cases[] = {
+      {{"FRIENDS.LST", false}, true},        {{"A-1_#.LST", false}, true},
+      {{"orig.LST", false}, false},          {{"CUSTOMERS.LST", false}, false},
+      {{"ADD$$$$$.LST", false}, false},      {{"MY LIST.LST", false}, false},
+      {{".LST", false}, false},              {{"old lists.LST", true}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(opensByItsName(c.entry), c.shown) << c.entry.name;
+}
+
 // ---- the screen in whole sessions -----------------------------------------------------
 
 class SelectDatabase : public ::testing::Test {
