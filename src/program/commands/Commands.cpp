@@ -45,8 +45,8 @@ std::optional<int> runCommand(const std::vector<std::string>& words, const Comma
     try {
       return command.run(arguments, context);
     } catch (const UsageError& error) {
-      std::fprintf(context.err, "markat %s: %s\nUsage: markat %s %s\n", name.c_str(), error.what(), name.c_str(),
-                   std::string(command.usage).c_str());
+      std::fprintf(context.err, "markat %s: %s (markat %s --help shows how)\n", name.c_str(), error.what(),
+                   name.c_str());
       return 2;
     } catch (const std::exception& error) {
       std::fprintf(context.err, "markat %s: %s\n", name.c_str(), error.what());

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
 
 #include "model/print/ReturnAddressFile.h"
 #include "model/settings/PortDestination.h"
@@ -62,6 +63,9 @@ db::AddressRecord returnAddressOf(platform::FileSystem& files) {
 int runEnvelopesCommand(const std::vector<std::string>& words, const CommandContext& context) {
   CommandArguments args(words, kOptions);
   const bool pc8 = pc8Requested(args);
+  // What can be told without the list is told first; the numbers' range needs the list.
+  if (args.has("--record") && args.has("--match")) throw UsageError("give --record or --match, not both");
+  if (auto spec = args.value("--record")) parseRecordSpec(*spec, std::numeric_limits<long long>::max());
   const std::optional<std::string> to = args.value("--to");
   if (to)
     if (auto problem = destinationProblem(*to)) throw UsageError("--to: " + *problem);

@@ -108,8 +108,8 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   // The capture stays: its rendering can be made again, so it is not worth a wait for the disk.
   options.durable = false;
   if (auto dpi = args.value("--dpi")) {
-    if (format != render::OutputFormat::Png) throw UsageError("--dpi is for PNG output");
     options.dpi = dpiOf(*dpi);
+    if (format != render::OutputFormat::Png) throw UsageError("--dpi is for PNG output");
   }
 
   platform::PosixFileSystem files(context.directory);

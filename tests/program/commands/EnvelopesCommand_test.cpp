@@ -325,5 +325,16 @@ TEST(EnvelopesToPdf, OneDocumentWithAPagePerEnvelopeOnTheEnvelopeOfThePortsFile)
   EXPECT_FALSE(dir.exists("LPT1.PRN"));
 }
 
+// What is wrong with the command line is said before the list is looked at, in one line.
+TEST(EnvelopesUsageWithoutAList, IsStillAUsageError) {
+  TempDir dir;
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"envelopes", "--record", "abc"},
+                                                {"envelopes", "--record", "1", "--match", "a"}}) {
+    CommandResult result = runMarkatCommand(dir.path(), words);
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  }
+}
+
 }  // namespace
 }  // namespace markat::test

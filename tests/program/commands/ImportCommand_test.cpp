@@ -134,7 +134,7 @@ TEST(ImportCommand, NoFileIsAUsageError) {
   TempDir dir;
   CommandResult result = runMarkatCommand(dir.path(), {"import", "--dry-run"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_TRUE(holds(result.err, "Usage: markat import")) << result.err;
+  EXPECT_TRUE(holds(result.err, "(markat import --help shows how)")) << result.err;
 }
 
 // The add screen refuses a list of 250 records; import fills a list up to that and no

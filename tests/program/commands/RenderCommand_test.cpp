@@ -128,7 +128,7 @@ TEST_P(RenderCommandUsage, IsStatusTwoWithALineAndWritesNothing) {
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err.rfind("markat render: ", 0), 0u) << result.err;
   EXPECT_NE(result.err.find(GetParam().messagePart), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("Usage: markat render"), std::string::npos);
+  EXPECT_NE(result.err.find("(markat render --help shows how)"), std::string::npos);
   EXPECT_FALSE(dir.exists("LPT1.pdf"));
 }
 
