@@ -16,11 +16,11 @@ CommandArguments::CommandArguments(const std::vector<std::string>& words, std::s
       optionsEnded = true;
       continue;
     }
-    auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.name == word; });
-    if (spec == options.end()) throw UsageError("unknown option " + word);
+    auto option = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.name == word; });
+    if (option == options.end()) throw UsageError("unknown option " + word);
     if (given_.contains(word)) throw UsageError(word + " is given twice");
     std::string value;
-    if (spec->takesValue) {
+    if (option->takesValue) {
       if (i + 1 >= words.size()) throw UsageError(word + " needs a value");
       value = words[++i];
     }

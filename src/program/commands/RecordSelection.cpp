@@ -9,31 +9,31 @@
 namespace markat::app {
 namespace {
 
-long long recordNumber(std::string_view text, std::string_view spec, long long recordCount) {
+long long recordNumber(std::string_view text, std::string_view selection, long long recordCount) {
   long long n = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || n < 1)
-    throw UsageError("--record " + std::string(spec) + ": \"" + std::string(text) +
+    throw UsageError("--record " + std::string(selection) + ": \"" + std::string(text) +
                      "\" is not a record number (numbers and ranges such as 3,7-12)");
   if (n > recordCount)
-    throw UsageError("--record " + std::string(spec) + ": there is no record " + std::string(text) + " (the list holds " +
+    throw UsageError("--record " + std::string(selection) + ": there is no record " + std::string(text) + " (the list holds " +
                      std::to_string(recordCount) + ")");
   return n;
 }
 
 }  // namespace
 
-std::vector<long long> parseRecordSpec(std::string_view spec, long long recordCount) {
+std::vector<long long> parseRecordSpec(std::string_view selection, long long recordCount) {
   std::vector<long long> numbers;
   std::size_t start = 0;
   for (;;) {
-    const std::size_t comma = spec.find(',', start);
-    const std::string_view item = spec.substr(start, comma == std::string_view::npos ? spec.npos : comma - start);
+    const std::size_t comma = selection.find(',', start);
+    const std::string_view item = selection.substr(start, comma == std::string_view::npos ? selection.npos : comma - start);
     const std::size_t dash = item.find('-');
-    const long long first = recordNumber(item.substr(0, dash), spec, recordCount);
-    const long long last = dash == std::string_view::npos ? first : recordNumber(item.substr(dash + 1), spec, recordCount);
+    const long long first = recordNumber(item.substr(0, dash), selection, recordCount);
+    const long long last = dash == std::string_view::npos ? first : recordNumber(item.substr(dash + 1), selection, recordCount);
     if (last < first)
-      throw UsageError("--record " + std::string(spec) + ": the range " + std::string(item) + " runs backwards");
+      throw UsageError("--record " + std::string(selection) + ": the range " + std::string(item) + " runs backwards");
     for (long long n = first; n <= last; ++n) numbers.push_back(n);
     if (comma == std::string_view::npos) break;
     start = comma + 1;
@@ -44,16 +44,16 @@ std::vector<long long> parseRecordSpec(std::string_view spec, long long recordCo
 }
 
 std::string formatRecordSpec(const std::vector<long long>& numbers) {
-  std::string spec;
+  std::string selection;
   for (std::size_t i = 0; i < numbers.size();) {
     std::size_t j = i;
     while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
-    if (!spec.empty()) spec += ',';
-    spec += std::to_string(numbers[i]);
-    if (j > i) spec += "-" + std::to_string(numbers[j]);
+    if (!selection.empty()) selection += ',';
+    selection += std::to_string(numbers[i]);
+    if (j > i) selection += "-" + std::to_string(numbers[j]);
     i = j + 1;
   }
-  return spec;
+  return selection;
 }
 
 std::vector<long long> matchingRecords(const std::vector<db::AddressRecord>& records, std::string_view text) {

@@ -11,7 +11,7 @@ namespace markat::app {
 
 // The numbers of a SPEC, ascending, each once. Throws UsageError for a malformed SPEC,
 // for 0 and for a number above recordCount.
-std::vector<long long> parseRecordSpec(std::string_view spec, long long recordCount);
+std::vector<long long> parseRecordSpec(std::string_view selection, long long recordCount);
 
 // The numbers as a SPEC: runs of consecutive numbers as ranges ("3,7-12").
 std::string formatRecordSpec(const std::vector<long long>& numbers);

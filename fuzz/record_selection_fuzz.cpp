@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   // The first byte is the record count (up to 255), the rest the SPEC.
   const long long recordCount = data[0];
-  const std::string_view spec(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string_view selection(reinterpret_cast<const char*>(data + 1), size - 1);
   std::vector<long long> numbers;
   try {
-    numbers = markat::app::parseRecordSpec(spec, recordCount);
+    numbers = markat::app::parseRecordSpec(selection, recordCount);
   } catch (const markat::app::UsageError&) {
     return 0;
   }
