@@ -78,10 +78,15 @@ void DeviceErrorTrap::onFault(const platform::IoError& error) {
   screen_.bell();
   screen_.resetScrollWindow();
   if (message) {
-    const std::string detail = error.report() + message->detailEnd;
+    // Cut at column 80, but the way out stays in sight: a long reason is cut, not the hint.
+    const std::size_t width = platform::ScreenCols - DetailColumn + 1;
+    const std::string_view end = message->detailEnd;
+    std::string report = error.report();
+    if (!end.empty() && report.size() + end.size() > width) report = report.substr(0, width - end.size() - 3) + "...";
+    const std::string detail = report + std::string(end);
     screen_.setColour(Colour::Normal);
     screen_.clearRows(DetailRow, DetailRow);
-    screen_.writeAt(DetailRow, DetailColumn, detail.substr(0, platform::ScreenCols - DetailColumn + 1));
+    screen_.writeAt(DetailRow, DetailColumn, detail.substr(0, width));
     screen_.setColour(Colour::Bright);
     screen_.writeAt(MessageRow, message->column, message->text);
   } else {

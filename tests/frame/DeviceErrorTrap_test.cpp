@@ -105,6 +105,22 @@ TEST_F(PrinterOff, QuickPrintReportsTheDeadPrinterUntilItIsOnThenPrintsTheWholeE
   EXPECT_EQ(test::visible(printer.take()), test::visible(reference.printers.jobs[0]));
 }
 
+// However long what failed and why, row 23 still says how to leave.
+TEST_F(PrinterOff, ALongReasonIsCutAndEscStaysInSight) {
+  const std::string name(70, 'p');
+  test::FifoPrinter longNamed{session.dir.file(name)};
+  platform::SystemPrinterPorts longPorts{session.dir.path(), {name, "", ""}};
+  typeQuickPrintEnvelope(session.keys);
+  session.keys.check([&](const Screen& s) {
+    EXPECT_EQ(s.text(23, 5, 12), "pppppppp") << s.dump();
+    EXPECT_EQ(s.text(23, 54, 80), "... - Esc cancels the print") << s.dump();
+  });
+  session.keys.key(27);  // Esc gives the print up
+  session.keys.key('X');
+  Program program(session.keys, session.files, longPorts, "");
+  EXPECT_EQ(program.run().exitStatus, 0);
+}
+
 TEST_F(PrinterOff, AfterTheKeyRow24IsBlankAndTheRestOfTheScreenIsAsItWas) {
   Program program(session.keys, session.files, ports, "");
   RunState& state = program.state();
