@@ -338,14 +338,16 @@ TEST(DeviceErrorTrap, APortSettingThatNamesNoPortGivesUpThePrintAndTheProgramGoe
   EXPECT_TRUE(session.keys.finished());
 }
 
-TEST(DeviceErrorTrap, AnUnusableDestinationIsNamedOnRow23CutAtColumn80) {
+TEST(DeviceErrorTrap, AnUnusableDestinationIsNamedOnRow23WithTheWayOutAtColumn80) {
   test::Session session;
   const std::string longDestination = "/nonexistent/" + std::string(70, 'd') + "/envelopes.prn";
   platform::SystemPrinterPorts ports(session.dir.path(), {longDestination, "", ""});
   typeQuickPrintEnvelope(session.keys);
   session.keys.check([&](const Screen& s) {
     expectRow24Message(s, kPrinterMessage, 5);
-    expectRow23Detail(s, longDestination + ": No such file or directory - a key cancels the print");
+    const std::string end = "... - a key cancels the print";
+    const std::string start = longDestination.substr(0, platform::ScreenCols - 4 - end.size());
+    expectRow23Detail(s, start + end);
   });
   session.keys.key(' ');
   session.keys.key('X');
