@@ -13,7 +13,7 @@ struct PageSize {
   std::string_view name;       // as given to --envelope / --paper: "10", "DL", "letter"
   PageKind kind;
   double widthIn, heightIn;    // as the page lies: the long side across for envelopes
-  std::string_view ippMedia;   // the PWG/IPP media name (portrait dimensions, as PWG 5101.1 writes them)
+  std::string_view ippMedia;   // the IPP media name, which gives the portrait dimensions
 };
 
 const std::vector<PageSize>& pageSizes();
