@@ -10,6 +10,7 @@
 #include "model/settings/PortsFile.h"
 #include "program/PrinterOptions.h"
 #include "program/commands/CommandArguments.h"
+#include "program/commands/CommandPaths.h"
 #include "program/commands/Commands.h"
 
 namespace markat::app {
@@ -122,7 +123,7 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
 
   const std::string capturePath = joined(context.directory, capture);
   const std::string outputPath = joined(context.directory, output);
-  if (outputPath == capturePath) throw CommandFailure(output + " would replace the capture file itself");
+  if (sameFile(context.directory, output, capture)) throw CommandFailure(output + " would replace the capture file itself");
   std::vector<render::Job> jobs = render::readPcl(readCapture(capturePath, capture), options.pages);
 
   std::vector<render::Page> pages;
@@ -135,6 +136,12 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   }
   reportSkipped(skipped, context);
   if (pages.empty()) throw CommandFailure(capture + " prints no page");
+  // A PNG rendering of several pages writes FILE-1.png, FILE-2.png, ...: none may be the capture.
+  const int pageCount = format == render::OutputFormat::Png ? static_cast<int>(pages.size()) : 1;
+  for (int i = 0; i < pageCount; ++i) {
+    const std::string page = render::pngPagePath(output, i, pageCount);
+    if (sameFile(context.directory, page, capture)) throw CommandFailure(page + " would replace the capture file itself");
+  }
   render::RenderReport report = render::renderPagesToFile(pages, format, outputPath, options);
   if (!report.ok) throw CommandFailure(report.reason);
 
