@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "model/lists/AddressDatabase.h"
 #include "model/lists/ListName.h"
 #include "model/settings/Settings.h"
 #include "program/commands/CommandArguments.h"
@@ -18,8 +17,8 @@ std::string listFileName(platform::FileSystem& files, const std::optional<std::s
   if (!listOption) {
     Settings settings = files.exists(ConfigFile) ? parseSettings(files.readFile(ConfigFile)) : Settings{};
     std::string name = upperAscii(settings.databaseName);
-    // The full-screen program never opens such a name either.
-    return db::isPlainFileName(name) ? name : Settings{}.databaseName;
+    // The full-screen program opens ADDRESS.LST in place of such a name, and so do the commands.
+    return isPlainListName(name) ? name : Settings{}.databaseName;
   }
   db::ListNameChoice choice = db::chooseListName(*listOption);
   switch (choice.outcome) {

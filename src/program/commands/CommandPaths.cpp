@@ -1,5 +1,8 @@
 #include "program/commands/CommandPaths.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/FileSystem.h"
 #include "program/commands/CommandContext.h"
 
@@ -21,6 +24,14 @@ SplitPath split(const std::string& fullPath) {
 
 std::string resolvePath(const std::string& directory, const std::string& path) {
   return path.starts_with('/') ? path : directory + "/" + path;
+}
+
+bool sameFile(const std::string& directory, const std::string& first, const std::string& second) {
+  namespace fs = std::filesystem;
+  const fs::path a = resolvePath(directory, first), b = resolvePath(directory, second);
+  std::error_code error;
+  if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error);
+  return a.lexically_normal() == b.lexically_normal();
 }
 
 std::string readNamedFile(const std::string& directory, const std::string& path) {

@@ -9,6 +9,10 @@ namespace markat::app {
 // path as it stands when absolute, else taken from the directory.
 std::string resolvePath(const std::string& directory, const std::string& path);
 
+// True when the two paths (taken from the directory when relative) reach one file: the
+// same device and inode when both exist, else the same path once "." and ".." are gone.
+bool sameFile(const std::string& directory, const std::string& first, const std::string& second);
+
 // The whole file; throws CommandFailure naming the path as the user gave it.
 std::string readNamedFile(const std::string& directory, const std::string& path);
 

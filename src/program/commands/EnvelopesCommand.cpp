@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <limits>
 
 #include "model/print/ReturnAddressFile.h"
 #include "model/settings/PortDestination.h"
@@ -32,7 +31,7 @@ bool pc8Requested(const CommandArguments& args) {
 }
 
 std::vector<long long> chosenRecords(const CommandArguments& args, const std::vector<db::AddressRecord>& records) {
-  if (args.has("--record") && args.has("--match")) throw UsageError("give --record or --match, not both");
+  // --record with --match is refused before the list is read.
   if (auto selection = args.value("--record")) return parseRecordSpec(*selection, static_cast<long long>(records.size()));
   if (auto text = args.value("--match")) {
     if (text->empty()) throw UsageError("--match needs a text (leave it out for every record)");
@@ -65,7 +64,7 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   const bool pc8 = pc8Requested(args);
   // What can be told without the list is told first; the numbers' range needs the list.
   if (args.has("--record") && args.has("--match")) throw UsageError("give --record or --match, not both");
-  if (auto selection = args.value("--record")) parseRecordSpec(*selection, std::numeric_limits<long long>::max());
+  if (auto selection = args.value("--record")) parseRecordRanges(*selection);
   const std::optional<std::string> to = args.value("--to");
   if (to)
     if (auto problem = destinationProblem(*to)) throw UsageError("--to: " + *problem);

@@ -26,6 +26,8 @@ int runExportCommand(const std::vector<std::string>& words, const CommandContext
   CommandFiles files(context);
   const std::string listFile = listFileName(files.get(), args.value("--list"));
   requireExistingList(files.get(), listFile);
+  if (output && sameFile(context.directory, *output, listFile))
+    throw CommandFailure(*output + " is the list " + listFile + " itself: give another --output");
 
   // Both writers leave deleted records out.
   const std::vector<exchange::RecordLines> records = undeletedLines(readListRecords(files.get(), listFile));

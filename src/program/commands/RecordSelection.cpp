@@ -9,37 +9,59 @@
 namespace markat::app {
 namespace {
 
-long long recordNumber(std::string_view text, std::string_view selection, long long recordCount) {
+long long recordNumber(std::string_view text, std::string_view selection) {
   long long n = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || n < 1)
     throw UsageError("--record " + std::string(selection) + ": \"" + std::string(text) +
                      "\" is not a record number (numbers and ranges such as 3,7-12)");
-  if (n > recordCount)
-    throw UsageError("--record " + std::string(selection) + ": there is no record " + std::string(text) + " (the list holds " +
-                     std::to_string(recordCount) + ")");
   return n;
 }
 
 }  // namespace
 
-std::vector<long long> parseRecordSpec(std::string_view selection, long long recordCount) {
-  std::vector<long long> numbers;
+std::vector<RecordRange> parseRecordRanges(std::string_view selection) {
+  std::vector<RecordRange> ranges;
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = selection.find(',', start);
     const std::string_view item = selection.substr(start, comma == std::string_view::npos ? selection.npos : comma - start);
     const std::size_t dash = item.find('-');
-    const long long first = recordNumber(item.substr(0, dash), selection, recordCount);
-    const long long last = dash == std::string_view::npos ? first : recordNumber(item.substr(dash + 1), selection, recordCount);
+    const long long first = recordNumber(item.substr(0, dash), selection);
+    const long long last = dash == std::string_view::npos ? first : recordNumber(item.substr(dash + 1), selection);
     if (last < first)
       throw UsageError("--record " + std::string(selection) + ": the range " + std::string(item) + " runs backwards");
-    for (long long n = first; n <= last; ++n) numbers.push_back(n);
+    ranges.push_back({first, last});
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return ranges;
+}
+
+std::vector<long long> parseRecordSpec(std::string_view selection, long long recordCount) {
+  std::vector<RecordRange> ranges = parseRecordRanges(selection);
+  for (const RecordRange& range : ranges)
+    if (range.last > recordCount) {
+      const long long above = range.first > recordCount ? range.first : range.last;
+      throw UsageError("--record " + std::string(selection) + ": there is no record " + std::to_string(above) +
+                       " (the list holds " + std::to_string(recordCount) + ")");
+    }
+  // Overlapping and adjacent ranges merged first, so each number is expanded once; every
+  // bound is at most recordCount, and the loop stops at last rather than stepping past it.
+  std::sort(ranges.begin(), ranges.end(), [](const RecordRange& a, const RecordRange& b) { return a.first < b.first; });
+  std::vector<RecordRange> merged;
+  for (const RecordRange& range : ranges) {
+    if (!merged.empty() && range.first - 1 <= merged.back().last)
+      merged.back().last = std::max(merged.back().last, range.last);
+    else
+      merged.push_back(range);
+  }
+  std::vector<long long> numbers;
+  for (const RecordRange& range : merged)
+    for (long long n = range.first;; ++n) {
+      numbers.push_back(n);
+      if (n == range.last) break;
+    }
   return numbers;
 }
 

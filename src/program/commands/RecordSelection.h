@@ -9,8 +9,19 @@
 
 namespace markat::app {
 
-// The numbers of a SPEC, ascending, each once. Throws UsageError for a malformed SPEC,
-// for 0 and for a number above recordCount.
+// One item of a SPEC: a number (first == last) or a range, 1 <= first <= last.
+struct RecordRange {
+  long long first = 1;
+  long long last = 1;
+  bool operator==(const RecordRange&) const = default;
+};
+
+// The items of a SPEC as written, without the list: nothing is expanded. Throws UsageError
+// for a malformed SPEC, for 0, for a number too large to hold and for a backward range.
+std::vector<RecordRange> parseRecordRanges(std::string_view selection);
+
+// The numbers of a SPEC, ascending, each once. Throws UsageError as parseRecordRanges does
+// and for a number above recordCount, before any range is expanded.
 std::vector<long long> parseRecordSpec(std::string_view selection, long long recordCount);
 
 // The numbers as a SPEC: runs of consecutive numbers as ranges ("3,7-12").

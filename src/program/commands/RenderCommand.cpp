@@ -1,8 +1,6 @@
 // markat render: a capture file (jobs appended as a port captured them) drawn as the
 // printer would print it, into one PDF or PNG pages. Reads no list and takes no lock.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "model/render/PagePaths.h"
 #include "model/render/PclReader.h"
@@ -10,6 +8,7 @@
 #include "model/settings/PortsFile.h"
 #include "program/PrinterOptions.h"
 #include "program/commands/CommandArguments.h"
+#include "program/commands/CommandPaths.h"
 #include "program/commands/Commands.h"
 
 namespace markat::app {
@@ -24,10 +23,6 @@ std::string lowered(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
-}
-
-std::string joined(const std::string& directory, const std::string& path) {
-  return path.starts_with('/') ? path : directory + "/" + path;
 }
 
 // CAPTURE's name with .pdf in place of its extension (LPT1.PRN gives LPT1.pdf).
@@ -53,19 +48,6 @@ int dpiOf(const std::string& text) {
     throw UsageError("--dpi " + text + ": give a number from " + std::to_string(kMinDpi) + " to " +
                      std::to_string(kMaxDpi));
   return dpi;
-}
-
-std::string readCapture(const std::string& path, const std::string& shown) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw CommandFailure("cannot read " + shown + ": " + std::strerror(errno));
-  std::string bytes;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  int failure = std::ferror(file) ? errno : 0;
-  std::fclose(file);
-  if (failure) throw CommandFailure("cannot read " + shown + ": " + std::strerror(failure));
-  return bytes;
 }
 
 // An escape as a reader of the report can look for it in a dump: ESC, then its bytes.
@@ -120,10 +102,9 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   if (auto value = args.value("--envelope")) options.pages.envelope = envelopeOptionValue(*value);
   if (auto value = args.value("--paper")) options.pages.paper = paperOptionValue(*value);
 
-  const std::string capturePath = joined(context.directory, capture);
-  const std::string outputPath = joined(context.directory, output);
-  if (outputPath == capturePath) throw CommandFailure(output + " would replace the capture file itself");
-  std::vector<render::Job> jobs = render::readPcl(readCapture(capturePath, capture), options.pages);
+  const std::string outputPath = resolvePath(context.directory, output);
+  if (sameFile(context.directory, output, capture)) throw CommandFailure(output + " would replace the capture file itself");
+  std::vector<render::Job> jobs = render::readPcl(readNamedFile(context.directory, capture), options.pages);
 
   std::vector<render::Page> pages;
   std::vector<render::SkippedEscape> skipped;
@@ -135,6 +116,12 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   }
   reportSkipped(skipped, context);
   if (pages.empty()) throw CommandFailure(capture + " prints no page");
+  // A PNG rendering of several pages writes FILE-1.png, FILE-2.png, ...: none may be the capture.
+  const int pageCount = format == render::OutputFormat::Png ? static_cast<int>(pages.size()) : 1;
+  for (int i = 0; i < pageCount; ++i) {
+    const std::string page = render::pngPagePath(output, i, pageCount);
+    if (sameFile(context.directory, page, capture)) throw CommandFailure(page + " would replace the capture file itself");
+  }
   render::RenderReport report = render::renderPagesToFile(pages, format, outputPath, options);
   if (!report.ok) throw CommandFailure(report.reason);
 

@@ -183,6 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EnvelopesUsage,
     testing::Values(
         UsageCase{"RecordAboveTheCount", {"envelopes", "--record", "2,7"}, "there is no record 7 (the list holds 6)"},
+        UsageCase{"RecordRangeFarAboveTheCount", {"envelopes", "--record", "1-400000000"},
+                  "there is no record 400000000 (the list holds 6)"},
+        UsageCase{"RecordRangeToTheLargestNumber", {"envelopes", "--record", "2-9223372036854775807"},
+                  "there is no record 9223372036854775807 (the list holds 6)"},
+        UsageCase{"RecordTooLargeToHold", {"envelopes", "--record", "9223372036854775808"},
+                  "\"9223372036854775808\" is not a record number"},
         UsageCase{"RecordZero", {"envelopes", "--record", "0"}, "\"0\" is not a record number"},
         UsageCase{"RecordLetters", {"envelopes", "--record", "1,a"}, "\"a\" is not a record number"},
         UsageCase{"RecordEmptyItem", {"envelopes", "--record", "1,,2"}, "\"\" is not a record number"},

@@ -1,5 +1,8 @@
 // markat export in-process, and what import makes of it again.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "support/CommandRun.h"
 #include "support/FileIdentity.h"
@@ -49,6 +52,25 @@ TEST(ExportCommand, OutputReplacesTheFileWholeAndLeavesStandardOutputEmpty) {
   EXPECT_EQ(dir.read("out.csv"), runMarkatCommand(dir.path(), {"export"}).out);
   EXPECT_NE(inodeOf(dir.file("out.csv")), before) << "written in place instead of renamed over";
   EXPECT_EQ(result.err, "exported 2 records of ADDRESS.LST to out.csv\n");
+}
+
+// The list itself, by any name that reaches it, is never replaced by its export.
+TEST(ExportCommand, RefusesAnOutputThatIsTheListItselfAndWritesNothing) {
+  for (const std::string output : {"ADDRESS.LST", "./ADDRESS.LST", "sub/../ADDRESS.LST", "link.lst", "hard.lst"}) {
+    SCOPED_TRACE(output);
+    TempDir dir;
+    dir.write("ADDRESS.LST", sampleList());
+    std::filesystem::create_directory(dir.file("sub"));
+    ASSERT_EQ(::symlink("ADDRESS.LST", dir.file("link.lst").c_str()), 0);
+    ASSERT_EQ(::link(dir.file("ADDRESS.LST").c_str(), dir.file("hard.lst").c_str()), 0);
+    const ino_t before = inodeOf(dir.file("ADDRESS.LST"));
+    CommandResult result = runMarkatCommand(dir.path(), {"export", "--output", output});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(holds(result.err, output + " is the list ADDRESS.LST itself")) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(dir.read("ADDRESS.LST"), sampleList());
+    EXPECT_EQ(inodeOf(dir.file("ADDRESS.LST")), before);
+  }
 }
 
 TEST(ExportCommand, AnOutputThatCannotBeWrittenIsAFailure) {

@@ -30,6 +30,21 @@ TEST(ListCommand, TakesTheListFromMarkatCfgOrFromTheOption) {
   EXPECT_EQ(runMarkatCommand(dir.path(), {"list", "--list", "work"}).out, "#1\nColleague\n\n");
 }
 
+// A name in MARKAT.CFG that the full-screen program would not open (too long for a list
+// name, a backslash, a control byte) gives ADDRESS.LST, as it does there.
+TEST(ListCommand, ANameOfMarkatCfgThatTheProgramRefusesGivesAddressLst) {
+  for (const std::string name : {"TOOLONGNAME1.LST", "A\\B.LST", "A\x01.LST"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    dir.write("MARKAT.CFG", name + "\r\nY\r\nLPT1:\r\nC\r\nR\r\n4.0\r\n2.2\r\nY\r\n");
+    dir.write(name, recordBytes({"Named"}));
+    dir.write("ADDRESS.LST", recordBytes({"Default"}));
+    CommandResult result = runMarkatCommand(dir.path(), {"list"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "#1\nDefault\n\n");
+  }
+}
+
 TEST(ListCommand, AMissingListIsAFailureAndIsNotCreated) {
   TempDir dir;
   CommandResult result = runMarkatCommand(dir.path(), {"list", "--list", "nothere"});

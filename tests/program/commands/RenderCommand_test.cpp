@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "model/render/PclFixtures.h"
 #include "platform/DirectoryLock.h"
@@ -71,6 +74,37 @@ TEST(RenderCommand, TakesNoLockAndReadsNoList) {
   EXPECT_EQ(runMarkatCommand(dir.path(), {"render", "LPT2.PRN"}).status, 0);
   EXPECT_TRUE(dir.exists("LPT2.pdf"));
   EXPECT_FALSE(dir.exists("ADDRESS.LST"));
+}
+
+// However the output reaches the capture (another spelling, a link, a page of a PNG
+// rendering), the capture stays as it was and nothing is rendered.
+TEST(RenderCommand, RefusesAnyOutputThatIsTheCaptureItself) {
+  struct Case {
+    std::string capture;
+    std::vector<std::string> words;
+    std::string named;
+  };
+  const std::string listing = pcl::listing(pcl::numberedRecords(30));  // two pages
+  for (const Case& c : {Case{"cap.pdf", {"./cap.pdf", "--output", "cap.pdf"}, "cap.pdf"},
+                        Case{"cap.pdf", {"cap.pdf", "--output", "sub/../cap.pdf"}, "sub/../cap.pdf"},
+                        Case{"cap.pdf", {"cap.pdf", "--output", "link.pdf"}, "link.pdf"},
+                        Case{"cap.pdf", {"link.pdf"}, "link.pdf"},
+                        Case{"list-2.png", {"list-2.png", "--output", "list.png"}, "list-2.png"},
+                        Case{"list-1.png", {"list-1.png", "--output", "./list.png"}, "./list-1.png"}}) {
+    SCOPED_TRACE(c.words.front() + " " + c.named);
+    TempDir dir;
+    dir.write(c.capture, c.capture.ends_with(".png") ? listing : pcl::envelope({}));
+    std::filesystem::create_directory(dir.file("sub"));
+    ASSERT_EQ(::symlink(c.capture.c_str(), dir.file("link.pdf").c_str()), 0);
+    std::vector<std::string> words{"render"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    CommandResult result = runMarkatCommand(dir.path(), words);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(c.named + " would replace the capture file itself"), std::string::npos) << result.err;
+    EXPECT_EQ(dir.read(c.capture), c.capture.ends_with(".png") ? listing : pcl::envelope({}));
+    EXPECT_FALSE(dir.exists("list.png") || dir.exists("list-1.png") != (c.capture == "list-1.png") ||
+                 dir.exists("list-2.png") != (c.capture == "list-2.png"));
+  }
 }
 
 struct FailureCase {
