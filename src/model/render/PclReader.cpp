@@ -187,10 +187,12 @@ class Interpreter {
     rasterRows_ = 0;
     rasterOriginX_ = atCursor ? x_ : 0;
     rasterOriginY_ = y_;
-    rasterFirst_ = page_.rasters.size();
+    reachedAbove_.clear();
   }
 
   void rasterRow(std::size_t from, std::size_t to) {
+    above_ = 0;
+    reachedThis_.clear();
     int dot = 0;
     int runStart = -1;
     for (std::size_t k = from; k <= to; ++k) {
@@ -205,16 +207,20 @@ class Interpreter {
         if (k == to) break;
       }
     }
+    reachedAbove_.swap(reachedThis_);
     ++rasterRows_;
     y_ += 720.0 / 150.0;
   }
 
+  // Merges with the same dots of the row above: the rectangles that reached the row above,
+  // in the order of their dots, are walked once along the row's runs.
   void addDots(int x, int width) {
-    // Merges with the same dots of the row above.
-    for (std::size_t k = rasterFirst_; k < page_.rasters.size(); ++k) {
-      RasterRect& r = page_.rasters[k];
-      if (r.dotX == x && r.dotWidth == width && r.dotY + r.dotHeight == rasterRows_) {
+    while (above_ < reachedAbove_.size() && page_.rasters[reachedAbove_[above_]].dotX < x) ++above_;
+    if (above_ < reachedAbove_.size()) {
+      RasterRect& r = page_.rasters[reachedAbove_[above_]];
+      if (r.dotX == x && r.dotWidth == width) {
         ++r.dotHeight;
+        reachedThis_.push_back(reachedAbove_[above_++]);
         return;
       }
     }
@@ -225,6 +231,7 @@ class Interpreter {
     r.dotY = rasterRows_;
     r.dotWidth = width;
     r.dotHeight = 1;
+    reachedThis_.push_back(page_.rasters.size());
     page_.rasters.push_back(r);
   }
 
@@ -286,7 +293,7 @@ class Interpreter {
     job_.pages.push_back(page_);
     page_.texts.clear();
     page_.rasters.clear();
-    rasterFirst_ = 0;
+    reachedAbove_.clear();
   }
   static double firstLine() { return 0.75 * kLineIn * 720; }
   double logicalWidth() const { return (page_.size.widthIn - 2 * kLeftOriginIn) * 720; }
@@ -322,7 +329,10 @@ class Interpreter {
   bool rasterOn_ = false;
   int rasterRows_ = 0;
   double rasterOriginX_ = 0, rasterOriginY_ = 0;
-  std::size_t rasterFirst_ = 0;
+  // The rectangles (indices into page_.rasters, by their dots) that reached the row above,
+  // and those that reach the row being read.
+  std::vector<std::size_t> reachedAbove_, reachedThis_;
+  std::size_t above_ = 0;
 };
 
 // Whether a job positions the cursor absolutely: an ESC "&a" command with V or H.
