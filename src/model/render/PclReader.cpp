@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 #include <string>
 
 #include "model/render/FontFaces.h"
@@ -13,6 +13,25 @@ namespace markat::render {
 namespace {
 
 constexpr char kEsc = 27;
+
+// The largest magnitude of a value: a larger one (any run of digits) counts as this.
+constexpr double kLargestValue = 32767;
+
+// A value's text, its blanks left out: an optional sign, digits and a decimal point.
+double valueOf(std::string_view text) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  double number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed);
+  (void)end;
+  if (error == std::errc::result_out_of_range) number = kLargestValue;
+  else if (error != std::errc{}) number = 0;
+  number = std::min(number, kLargestValue);
+  return negative ? -number : number;
+}
+
+// The data bytes a "W" command of this value brings.
+std::size_t dataLength(double value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
 
 struct Value {
   bool present = false;
@@ -92,7 +111,7 @@ class Interpreter {
         if (!text.empty()) {
           command.value.signedValue = text[0] == '+' || text[0] == '-';
           command.value.present = text != "+" && text != "-";
-          command.value.number = command.value.present ? std::strtod(text.c_str(), nullptr) : 0;
+          command.value.number = command.value.present ? valueOf(text) : 0;
         }
       }
       if (i >= end_) return skip(at, i);
@@ -102,8 +121,8 @@ class Interpreter {
       command.final = static_cast<char>(last ? p : p - 0x20);
       ++i;
       std::size_t dataEnd = i;
-      if (command.final == 'W' && command.value.present && command.value.number > 0)
-        dataEnd = std::min(end_, i + static_cast<std::size_t>(command.value.number));
+      if (command.final == 'W' && command.value.present)
+        dataEnd = i + std::min(end_ - i, dataLength(command.value.number));
       if (!perform(command, i, dataEnd)) skipped(at, start, i, command);
       i = dataEnd;
       if (last) break;
@@ -369,8 +388,14 @@ std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options) {
     while (k < bytes.size() && !(bytes[k] >= 0x40 && bytes[k] <= 0x5E) && bytes[k] != kEsc && k - i < 64) ++k;
     if (k < bytes.size() && bytes[k] == 'W') {
       std::size_t n = k;
-      while (n > i && (std::isdigit(static_cast<unsigned char>(bytes[n - 1])) || bytes[n - 1] == ' ')) --n;
-      dataUntil = k + 1 + static_cast<std::size_t>(std::atol(std::string(bytes.substr(n, k - n)).c_str()));
+      while (n > i + 1 && (std::isdigit(static_cast<unsigned char>(bytes[n - 1])) || bytes[n - 1] == '.' ||
+                           bytes[n - 1] == ' '))
+        --n;
+      if (n > i + 1 && (bytes[n - 1] == '+' || bytes[n - 1] == '-')) --n;
+      std::string text;
+      for (char c : bytes.substr(n, k - n))
+        if (c != ' ') text += c;
+      dataUntil = k + 1 + dataLength(valueOf(text));
     }
   }
   std::vector<Job> jobs;
