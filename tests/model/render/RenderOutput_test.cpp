@@ -187,6 +187,26 @@ TEST(RenderOutput, ListingPdfHasItsPagesAndAPngPerPage) {
   EXPECT_EQ(pngPagePath("x.png", 0, 1), "x.png");
 }
 
+// A job of fewer pages than the last one under the same name leaves none of the last one's.
+TEST(RenderOutput, PngJobOfFewerPagesLeavesNoOldPageBehind) {
+  test::TempDir dir;
+  const RenderOptions options{{}, 50};
+  ASSERT_TRUE(renderToFile(pcl::listing(pcl::numberedRecords(45)), OutputFormat::Png, dir.file("out.png"), options).ok);
+  EXPECT_EQ(test::shellOutput("ls -A " + dir.path()), "out-1.png\nout-2.png\nout-3.png\n");
+  RenderReport two = renderToFile(pcl::listing(pcl::numberedRecords(25)), OutputFormat::Png, dir.file("out.png"), options);
+  ASSERT_TRUE(two.ok) << two.reason;
+  EXPECT_EQ(two.filesWritten.size(), 2u);
+  EXPECT_EQ(test::shellOutput("ls -A " + dir.path()), "out-1.png\nout-2.png\n");
+  ASSERT_TRUE(renderToFile(pcl::envelope({}), OutputFormat::Png, dir.file("out.png"), options).ok);
+  EXPECT_EQ(test::shellOutput("ls -A " + dir.path()), "out.png\n");
+  ASSERT_TRUE(renderToFile(pcl::listing(pcl::numberedRecords(25)), OutputFormat::Png, dir.file("out.png"), options).ok);
+  EXPECT_EQ(test::shellOutput("ls -A " + dir.path()), "out-1.png\nout-2.png\n");
+  // Only the pages that follow on from the last written: another file stays.
+  dir.write("out-4.png", "not a page of the last job");
+  ASSERT_TRUE(renderToFile(pcl::envelope({}), OutputFormat::Png, dir.file("out.png"), options).ok);
+  EXPECT_EQ(test::shellOutput("ls -A " + dir.path()), "out-4.png\nout.png\n");
+}
+
 TEST(RenderOutput, PdfReplacesTheLastOneWhole) {
   test::TempDir dir;
   pcl::Envelope first, second;
