@@ -8,6 +8,7 @@
 
 #include "model/render/FontFaces.h"
 #include "model/render/SymbolSets.h"
+#include "platform/Cp437.h"
 
 namespace markat::render {
 namespace {
@@ -273,13 +274,12 @@ class Interpreter {
       run_.face = std::string(face.key);
       run_.fixedPitch = !proportional_;
       run_.pitchCpi = pitch_;
-      run_.heightPt = height_;
       run_.sizePt = proportional_ ? height_ : 120.0 / pitch_;
       run_.xIn = kLeftOriginIn + x_ / 720.0;
       run_.yIn = kTopMarginIn + y_ / 720.0;
       runOpen_ = true;
     }
-    appendUtf8(run_.text, c);
+    platform::appendUtf8(run_.text, c);
     if (!proportional_) x_ += 720.0 / pitch_;
   }
 
@@ -373,6 +373,15 @@ bool printsSomething(std::string_view bytes) {
 }
 
 }  // namespace
+
+ReadPages pagesOfJobs(const std::vector<Job>& jobs) {
+  ReadPages read;
+  for (const Job& job : jobs) {
+    read.pages.insert(read.pages.end(), job.pages.begin(), job.pages.end());
+    read.skipped.insert(read.skipped.end(), job.skipped.begin(), job.skipped.end());
+  }
+  return read;
+}
 
 std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options) {
   // The resets, leaving out ESC E bytes inside the data of a "W" command.

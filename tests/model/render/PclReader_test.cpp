@@ -143,7 +143,6 @@ TEST(PclReader, EachFontHasItsPitchOrItsHeight) {
     ASSERT_TRUE(run);
     EXPECT_EQ(run->face, c.face);
     EXPECT_EQ(run->fixedPitch, c.fixed);
-    EXPECT_DOUBLE_EQ(run->heightPt, c.height);
     if (c.fixed) {
       EXPECT_DOUBLE_EQ(run->pitchCpi, c.pitch);
       EXPECT_NEAR(run->sizePt, 120 / c.pitch, 1e-9);  // the em of a face 0.6 em wide
