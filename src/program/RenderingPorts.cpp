@@ -9,11 +9,9 @@ namespace {
 // The job's pages, or none for a job that prints nothing (there is nothing to hand over).
 std::vector<render::Page> pagesOf(const std::string& job, const render::PageOptions& options,
                                   render::JobKind& firstKind) {
-  std::vector<render::Page> pages;
   std::vector<render::Job> jobs = render::readPcl(job, options);
-  for (const render::Job& one : jobs) pages.insert(pages.end(), one.pages.begin(), one.pages.end());
   if (!jobs.empty()) firstKind = jobs.front().kind;
-  return pages;
+  return render::pagesOfJobs(jobs).pages;
 }
 
 void throwUnlessDone(const render::RenderReport& report) {

@@ -11,7 +11,6 @@ namespace markat::render {
 struct TextRun {
   std::string face;       // a key of the font table (FontFaces.h)
   double sizePt = 12;     // the em size drawn: the escape's height, or 120/pitch for fixed faces
-  double heightPt = 12;   // the height the escapes asked for
   bool fixedPitch = true;
   double pitchCpi = 10;   // characters per inch of a fixed-pitch run
   double xIn = 0, yIn = 0;  // start of the baseline

@@ -3,16 +3,36 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 #include <string>
 
 #include "model/render/FontFaces.h"
 #include "model/render/SymbolSets.h"
+#include "platform/Cp437.h"
 
 namespace markat::render {
 namespace {
 
 constexpr char kEsc = 27;
+
+// The largest magnitude of a value: a larger one (any run of digits) counts as this.
+constexpr double kLargestValue = 32767;
+
+// A value's text, its blanks left out: an optional sign, digits and a decimal point.
+double valueOf(std::string_view text) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  double number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed);
+  (void)end;
+  if (error == std::errc::result_out_of_range) number = kLargestValue;
+  else if (error != std::errc{}) number = 0;
+  number = std::min(number, kLargestValue);
+  return negative ? -number : number;
+}
+
+// The data bytes a "W" command of this value brings.
+std::size_t dataLength(double value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
 
 struct Value {
   bool present = false;
@@ -92,7 +112,7 @@ class Interpreter {
         if (!text.empty()) {
           command.value.signedValue = text[0] == '+' || text[0] == '-';
           command.value.present = text != "+" && text != "-";
-          command.value.number = command.value.present ? std::strtod(text.c_str(), nullptr) : 0;
+          command.value.number = command.value.present ? valueOf(text) : 0;
         }
       }
       if (i >= end_) return skip(at, i);
@@ -102,8 +122,8 @@ class Interpreter {
       command.final = static_cast<char>(last ? p : p - 0x20);
       ++i;
       std::size_t dataEnd = i;
-      if (command.final == 'W' && command.value.present && command.value.number > 0)
-        dataEnd = std::min(end_, i + static_cast<std::size_t>(command.value.number));
+      if (command.final == 'W' && command.value.present)
+        dataEnd = i + std::min(end_ - i, dataLength(command.value.number));
       if (!perform(command, i, dataEnd)) skipped(at, start, i, command);
       i = dataEnd;
       if (last) break;
@@ -187,10 +207,12 @@ class Interpreter {
     rasterRows_ = 0;
     rasterOriginX_ = atCursor ? x_ : 0;
     rasterOriginY_ = y_;
-    rasterFirst_ = page_.rasters.size();
+    reachedAbove_.clear();
   }
 
   void rasterRow(std::size_t from, std::size_t to) {
+    above_ = 0;
+    reachedThis_.clear();
     int dot = 0;
     int runStart = -1;
     for (std::size_t k = from; k <= to; ++k) {
@@ -205,16 +227,20 @@ class Interpreter {
         if (k == to) break;
       }
     }
+    reachedAbove_.swap(reachedThis_);
     ++rasterRows_;
     y_ += 720.0 / 150.0;
   }
 
+  // Merges with the same dots of the row above: the rectangles that reached the row above,
+  // in the order of their dots, are walked once along the row's runs.
   void addDots(int x, int width) {
-    // Merges with the same dots of the row above.
-    for (std::size_t k = rasterFirst_; k < page_.rasters.size(); ++k) {
-      RasterRect& r = page_.rasters[k];
-      if (r.dotX == x && r.dotWidth == width && r.dotY + r.dotHeight == rasterRows_) {
+    while (above_ < reachedAbove_.size() && page_.rasters[reachedAbove_[above_]].dotX < x) ++above_;
+    if (above_ < reachedAbove_.size()) {
+      RasterRect& r = page_.rasters[reachedAbove_[above_]];
+      if (r.dotX == x && r.dotWidth == width) {
         ++r.dotHeight;
+        reachedThis_.push_back(reachedAbove_[above_++]);
         return;
       }
     }
@@ -225,6 +251,7 @@ class Interpreter {
     r.dotY = rasterRows_;
     r.dotWidth = width;
     r.dotHeight = 1;
+    reachedThis_.push_back(page_.rasters.size());
     page_.rasters.push_back(r);
   }
 
@@ -247,13 +274,12 @@ class Interpreter {
       run_.face = std::string(face.key);
       run_.fixedPitch = !proportional_;
       run_.pitchCpi = pitch_;
-      run_.heightPt = height_;
       run_.sizePt = proportional_ ? height_ : 120.0 / pitch_;
       run_.xIn = kLeftOriginIn + x_ / 720.0;
       run_.yIn = kTopMarginIn + y_ / 720.0;
       runOpen_ = true;
     }
-    appendUtf8(run_.text, c);
+    platform::appendUtf8(run_.text, c);
     if (!proportional_) x_ += 720.0 / pitch_;
   }
 
@@ -286,7 +312,7 @@ class Interpreter {
     job_.pages.push_back(page_);
     page_.texts.clear();
     page_.rasters.clear();
-    rasterFirst_ = 0;
+    reachedAbove_.clear();
   }
   static double firstLine() { return 0.75 * kLineIn * 720; }
   double logicalWidth() const { return (page_.size.widthIn - 2 * kLeftOriginIn) * 720; }
@@ -322,7 +348,10 @@ class Interpreter {
   bool rasterOn_ = false;
   int rasterRows_ = 0;
   double rasterOriginX_ = 0, rasterOriginY_ = 0;
-  std::size_t rasterFirst_ = 0;
+  // The rectangles (indices into page_.rasters, by their dots) that reached the row above,
+  // and those that reach the row being read.
+  std::vector<std::size_t> reachedAbove_, reachedThis_;
+  std::size_t above_ = 0;
 };
 
 // Whether a job positions the cursor absolutely: an ESC "&a" command with V or H.
@@ -345,6 +374,15 @@ bool printsSomething(std::string_view bytes) {
 
 }  // namespace
 
+ReadPages pagesOfJobs(const std::vector<Job>& jobs) {
+  ReadPages read;
+  for (const Job& job : jobs) {
+    read.pages.insert(read.pages.end(), job.pages.begin(), job.pages.end());
+    read.skipped.insert(read.skipped.end(), job.skipped.begin(), job.skipped.end());
+  }
+  return read;
+}
+
 std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options) {
   // The resets, leaving out ESC E bytes inside the data of a "W" command.
   std::vector<std::size_t> resets;
@@ -359,8 +397,14 @@ std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options) {
     while (k < bytes.size() && !(bytes[k] >= 0x40 && bytes[k] <= 0x5E) && bytes[k] != kEsc && k - i < 64) ++k;
     if (k < bytes.size() && bytes[k] == 'W') {
       std::size_t n = k;
-      while (n > i && (std::isdigit(static_cast<unsigned char>(bytes[n - 1])) || bytes[n - 1] == ' ')) --n;
-      dataUntil = k + 1 + static_cast<std::size_t>(std::atol(std::string(bytes.substr(n, k - n)).c_str()));
+      while (n > i + 1 && (std::isdigit(static_cast<unsigned char>(bytes[n - 1])) || bytes[n - 1] == '.' ||
+                           bytes[n - 1] == ' '))
+        --n;
+      if (n > i + 1 && (bytes[n - 1] == '+' || bytes[n - 1] == '-')) --n;
+      std::string text;
+      for (char c : bytes.substr(n, k - n))
+        if (c != ' ') text += c;
+      dataUntil = k + 1 + dataLength(valueOf(text));
     }
   }
   std::vector<Job> jobs;

@@ -15,6 +15,13 @@ namespace markat::render {
 // is an envelope on options.envelope; any other is a listing on options.paper.
 std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options = {});
 
+// The pages of all the jobs, one after another, and the escapes skipped in them.
+struct ReadPages {
+  std::vector<Page> pages;
+  std::vector<SkippedEscape> skipped;
+};
+ReadPages pagesOfJobs(const std::vector<Job>& jobs);
+
 // Printer geometry shared with the tests: the printable origin and the default top margin.
 inline constexpr double kLeftOriginIn = 0.25;
 inline constexpr double kTopMarginIn = 0.5;

@@ -70,13 +70,9 @@ struct Document {
 };
 
 std::vector<Page> allPages(const std::vector<Job>& jobs, RenderReport& report) {
-  std::vector<Page> pages;
-  for (const Job& job : jobs) {
-    pages.insert(pages.end(), job.pages.begin(), job.pages.end());
-    report.skipped.insert(report.skipped.end(), job.skipped.begin(), job.skipped.end());
-  }
-  report.jobCount = static_cast<int>(jobs.size());
-  return pages;
+  ReadPages read = pagesOfJobs(jobs);
+  report.skipped = std::move(read.skipped);
+  return std::move(read.pages);
 }
 
 void merge(RenderReport& into, RenderReport&& from) {

@@ -26,7 +26,6 @@ struct RenderReport {
   std::string reason;                     // why not, when !ok
   std::vector<std::string> filesWritten;  // PDF: path; PNG: one file per page
   int pageCount = 0;
-  int jobCount = 0;
   int cupsJobId = 0;
   std::vector<SkippedEscape> skipped;     // escapes the renderer does not know, of all jobs
 };

@@ -106,14 +106,10 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   if (sameFile(context.directory, output, capture)) throw CommandFailure(output + " would replace the capture file itself");
   std::vector<render::Job> jobs = render::readPcl(readNamedFile(context.directory, capture), options.pages);
 
-  std::vector<render::Page> pages;
-  std::vector<render::SkippedEscape> skipped;
+  auto [pages, skipped] = render::pagesOfJobs(jobs);
   std::size_t envelopes = 0;
-  for (const render::Job& job : jobs) {
-    pages.insert(pages.end(), job.pages.begin(), job.pages.end());
-    skipped.insert(skipped.end(), job.skipped.begin(), job.skipped.end());
+  for (const render::Job& job : jobs)
     if (job.kind == render::JobKind::Envelope) ++envelopes;
-  }
   reportSkipped(skipped, context);
   if (pages.empty()) throw CommandFailure(capture + " prints no page");
   // A PNG rendering of several pages writes FILE-1.png, FILE-2.png, ...: none may be the capture.

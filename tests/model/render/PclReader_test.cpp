@@ -143,7 +143,6 @@ TEST(PclReader, EachFontHasItsPitchOrItsHeight) {
     ASSERT_TRUE(run);
     EXPECT_EQ(run->face, c.face);
     EXPECT_EQ(run->fixedPitch, c.fixed);
-    EXPECT_DOUBLE_EQ(run->heightPt, c.height);
     if (c.fixed) {
       EXPECT_DOUBLE_EQ(run->pitchCpi, c.pitch);
       EXPECT_NEAR(run->sizePt, 120 / c.pitch, 1e-9);  // the em of a face 0.6 em wide
@@ -275,6 +274,41 @@ TEST(PclReader, AppendedJobsAreReadOneByOne) {
   EXPECT_EQ(jobs[1].pages.at(0).rasters.size(), 52u);
   EXPECT_NEAR(barBox(jobs[1].pages.at(0)).right - 3.5, (51 * 7 + 2) / 150.0, 1e-9);
   EXPECT_EQ(jobs[2].pages.size(), 1u);
+}
+
+// Rows that alternate between two patterns: every run of dots is a rectangle of one row,
+// and the same dots two rows apart stay apart. A run the row below repeats grows instead.
+TEST(PclReader, AlternatingRasterRowsGiveOneRectanglePerRunAndRowsThatRepeatMerge) {
+  constexpr int kRows = 4000;
+  std::string bytes = "\x1b" "E" "\x1b&a100V" "\x1b*t150R" "\x1b*r1A";
+  for (int row = 0; row < kRows; ++row)
+    bytes += row % 2 == 0 ? std::string("\x1b*b3W\xAA\x0F\x80", 8) : std::string("\x1b*b3W\x55\xF0\x01", 8);
+  bytes += std::string("\x1b*b2W\xFF\x00" "\x1b*b2W\xFF\x00" "\x1b*b2W\x0F\x00" "\x1b*rB", 25);
+  const Job job = onlyJob(bytes);
+  ASSERT_EQ(job.pages.size(), 1u);
+  const std::vector<RasterRect>& rects = job.pages[0].rasters;
+  // AA 0F 80: dots 0 2 4 6 and 12-16; 55 F0 01: dots 1 3 5, 7-11 and 23.
+  ASSERT_EQ(rects.size(), kRows * 5 + 2u);
+  const std::vector<std::pair<int, int>> even = {{0, 1}, {2, 1}, {4, 1}, {6, 1}, {12, 5}};
+  const std::vector<std::pair<int, int>> odd = {{1, 1}, {3, 1}, {5, 1}, {7, 5}, {23, 1}};
+  std::size_t k = 0;
+  for (int row = 0; row < kRows; ++row) {
+    const auto& runs = row % 2 == 0 ? even : odd;
+    ASSERT_LE(k + runs.size(), rects.size());
+    for (auto [x, width] : runs) {
+      SCOPED_TRACE("row " + std::to_string(row) + " dot " + std::to_string(x));
+      const RasterRect& r = rects[k++];
+      EXPECT_EQ(r.dotX, x);
+      EXPECT_EQ(r.dotWidth, width);
+      EXPECT_EQ(r.dotY, row);
+      EXPECT_EQ(r.dotHeight, 1);
+    }
+  }
+  // FF 00 twice: one rectangle two rows high; then 0F 00: dots 4-7 of the last row.
+  EXPECT_EQ((std::vector<int>{rects[k].dotX, rects[k].dotY, rects[k].dotWidth, rects[k].dotHeight}),
+            (std::vector<int>{0, kRows, 8, 2}));
+  EXPECT_EQ((std::vector<int>{rects[k + 1].dotX, rects[k + 1].dotY, rects[k + 1].dotWidth, rects[k + 1].dotHeight}),
+            (std::vector<int>{4, kRows + 2, 4, 1}));
 }
 
 TEST(PageSizes, OneTableOfEnvelopesAndPapersWithTheirMedia) {

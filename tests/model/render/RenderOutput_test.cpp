@@ -187,6 +187,26 @@ TEST(RenderOutput, ListingPdfHasItsPagesAndAPngPerPage) {
   EXPECT_EQ(pngPagePath("x.png", 0, 1), "x.png");
 }
 
+// A job of fewer pages than the last one under the same name leaves none of the last one's.
+TEST(RenderOutput, PngJobOfFewerPagesLeavesNoOldPageBehind) {
+  test::TempDir dir;
+  const RenderOptions options{{}, 50};
+  ASSERT_TRUE(renderToFile(pcl::listing(pcl::numberedRecords(45)), OutputFormat::Png, dir.file("out.png"), options).ok);
+  EXPECT_EQ(test::shellOutput("ls -A " + dir.path()), "out-1.png\nout-2.png\nout-3.png\n");
+  RenderReport two = renderToFile(pcl::listing(pcl::numberedRecords(25)), OutputFormat::Png, dir.file("out.png"), options);
+  ASSERT_TRUE(two.ok) << two.reason;
+  EXPECT_EQ(two.filesWritten.size(), 2u);
+  EXPECT_EQ(test::shellOutput("ls -A " + dir.path()), "out-1.png\nout-2.png\n");
+  ASSERT_TRUE(renderToFile(pcl::envelope({}), OutputFormat::Png, dir.file("out.png"), options).ok);
+  EXPECT_EQ(test::shellOutput("ls -A " + dir.path()), "out.png\n");
+  ASSERT_TRUE(renderToFile(pcl::listing(pcl::numberedRecords(25)), OutputFormat::Png, dir.file("out.png"), options).ok);
+  EXPECT_EQ(test::shellOutput("ls -A " + dir.path()), "out-1.png\nout-2.png\n");
+  // Only the pages that follow on from the last written: another file stays.
+  dir.write("out-4.png", "not a page of the last job");
+  ASSERT_TRUE(renderToFile(pcl::envelope({}), OutputFormat::Png, dir.file("out.png"), options).ok);
+  EXPECT_EQ(test::shellOutput("ls -A " + dir.path()), "out-4.png\nout.png\n");
+}
+
 TEST(RenderOutput, PdfReplacesTheLastOneWhole) {
   test::TempDir dir;
   pcl::Envelope first, second;
@@ -221,6 +241,33 @@ TEST(RenderOutput, UnknownEscapeRendersTheRestAndSaysSo) {
   ASSERT_EQ(report.skipped.size(), 1u);
   EXPECT_EQ(report.skipped[0].text, "&k2G");
   EXPECT_NE(test::shellOutput("pdftotext " + dir.file("env.pdf") + " -").find("JANE ROE"), std::string::npos);
+}
+
+// Numbers of any length count as the largest value: a raster row of so many bytes takes
+// 32767 of them, and the text and the job after it are read and drawn.
+TEST(RenderOutput, HugeNumbersInEscapesCountAsTheLargestValue) {
+  const std::string many(400, '9');
+  std::string bytes = "\x1b" "E" "\x1b&a720V" "\x1b(s" + many + "T" "\x1b(s" + many + ".5H" "\x1b(s10H" "\x1b(s3T" +
+                      "\x1b&a+" + many + "H" "\x1b&a-" + many + "V" "\x1b&a720V" "\x1b&a0H" "BEFORE" "\r\n" +
+                      "\x1b*b 99999999999999999999W" + std::string(1, '\xFF') + std::string(32766, '\0') +
+                      "AFTER" "\r\n" "\x1b" "E" "\x1b&a1440V" "NEXT JOB";
+  std::vector<Job> jobs = readPcl(bytes);
+  ASSERT_EQ(jobs.size(), 2u);
+  ASSERT_EQ(jobs[0].pages.size(), 1u);
+  const Page& page = jobs[0].pages[0];
+  std::string texts;
+  for (const TextRun& run : page.texts) texts += run.text + "|";
+  EXPECT_EQ(texts, "BEFORE|AFTER|");
+  ASSERT_EQ(page.rasters.size(), 1u);
+  EXPECT_EQ(page.rasters[0].dotWidth, 8);
+  ASSERT_EQ(jobs[1].pages.size(), 1u);
+  EXPECT_EQ(jobs[1].pages[0].texts.at(0).text, "NEXT JOB");
+
+  test::TempDir dir;
+  RenderReport report = renderToFile(bytes, OutputFormat::Pdf, dir.file("huge.pdf"));
+  ASSERT_TRUE(report.ok) << report.reason;
+  std::string text = test::shellOutput("pdftotext " + dir.file("huge.pdf") + " -");
+  for (const char* line : {"BEFORE", "AFTER", "NEXT JOB"}) EXPECT_NE(text.find(line), std::string::npos) << text;
 }
 
 // --- gpcl6 --------------------------------------------------------------------------------

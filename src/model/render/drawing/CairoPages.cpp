@@ -19,9 +19,14 @@
 namespace markat::render::drawing {
 namespace {
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+// cairo's write callback: no exception may leave it into cairo, a failure is its status.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) noexcept {
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  } catch (...) {
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
 }
 
 // Text: fixed-pitch runs with every glyph at start + i / pitch, proportional runs by the
@@ -68,10 +73,22 @@ void drawPage(cairo_t* cr, const markat_render_page_v1& page) {
   for (size_t i = 0; i < page.text_count; ++i) drawText(cr, page.texts[i]);
 }
 
-void pngWrite(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+// libpng's write callback: no exception may leave it into libpng. A failure is libpng's
+// error, its longjmp to writeGreyPng, made once the handler has ended.
+void pngWrite(png_structp png, png_bytep data, png_size_t length) noexcept {
+  bool appended = false;
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    appended = true;
+  } catch (...) {
+  }
+  if (!appended) png_error(png, "out of memory for the image");
 }
-void pngFlush(png_structp) {}
+void pngFlush(png_structp) noexcept {}
+
+// libpng's errors and warnings say nothing on the terminal: an error returns to the setjmp.
+void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarned(png_structp, png_const_charp) {}
 
 // A row of ink (0 none, 255 full) as grey (255 white, 0 black), eight pixels at a time.
 // Into a row of its own: the image's blank pages are only read, never made private.
@@ -95,7 +112,7 @@ struct InkImage {
 // Nothing here for libpng's longjmp to leave behind but png and info.
 bool writeGreyPng(const InkImage& image, int dpi, unsigned char* row, std::string& out, std::string& reason) {
   const int width = image.width, height = image.height;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);

@@ -1,4 +1,6 @@
 // The C interface of markat_render.so: drawing to files. Nothing is thrown across it.
+#include <unistd.h>
+
 #include <exception>
 #include <string>
 
@@ -9,6 +11,19 @@
 
 using namespace markat::render;
 using drawing::fail;
+
+namespace {
+
+// The pages an earlier job of more pages (or of one, or of several after one) left under
+// this name: the numbered files after the last one written, while they exist, and the
+// file of a single page.
+void removeOldPages(const std::string& path, int pages) {
+  if (pages > 1) ::unlink(path.c_str());
+  int p = pages > 1 ? pages : 0;
+  while (::unlink(pngPagePath(path, p, p + 2).c_str()) == 0) ++p;
+}
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v2(
     const markat_render_document_v1* document, int format, const char* path, int dpi, int flags,
@@ -34,6 +49,7 @@ extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v2(
           return fail(result, reason);
         result->files_written = p + 1;
       }
+      removeOldPages(path, pages);
     } else {
       return fail(result, "unknown output format " + std::to_string(format));
     }

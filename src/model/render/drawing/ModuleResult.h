@@ -7,9 +7,13 @@
 
 namespace markat::render::drawing {
 
-inline void fail(markat_render_result_v1* result, const std::string& reason) {
+// Allocates nothing, so a handler of an exception can call it too.
+inline void fail(markat_render_result_v1* result, const char* reason) noexcept {
   result->ok = 0;
-  std::snprintf(result->reason, sizeof result->reason, "%s", reason.c_str());
+  std::snprintf(result->reason, sizeof result->reason, "%s", reason);
+}
+inline void fail(markat_render_result_v1* result, const std::string& reason) noexcept {
+  fail(result, reason.c_str());
 }
 
 }  // namespace markat::render::drawing
