@@ -1,6 +1,7 @@
 #include "model/exchange/VCardReader.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <limits>
 #include <string>
 
 #include "model/exchange/QuotedPrintable.h"
@@ -97,6 +98,19 @@ void noteType(std::string_view value, Parameters& params) {
   });
 }
 
+// The number of a PREF= value: its leading digits (after blanks and a '+'), a number past
+// the range of int taken as the largest int; 0 when the value starts with no digit.
+int preferenceNumber(std::string_view value) {
+  std::size_t start = value.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return 0;
+  value.remove_prefix(start);
+  if (value.front() == '+') value.remove_prefix(1);
+  int n = 0;
+  std::errc error = std::from_chars(value.data(), value.data() + value.size(), n).ec;
+  if (error == std::errc::result_out_of_range) return std::numeric_limits<int>::max();
+  return error == std::errc() ? n : 0;
+}
+
 Parameters readParameters(std::string_view text) {
   Parameters params;
   forEachSegment(text, ';', [&](std::string_view param) {
@@ -111,7 +125,7 @@ Parameters readParameters(std::string_view text) {
     } else if (sameWord(key, "type")) {
       noteType(value, params);
     } else if (sameWord(key, "pref")) {
-      int n = std::atoi(std::string(unquoted(value)).c_str());
+      int n = preferenceNumber(unquoted(value));
       if (n > 0 && (params.preference == 0 || n < params.preference)) params.preference = n;
     }
   });

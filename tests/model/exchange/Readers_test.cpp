@@ -1,6 +1,8 @@
 // The readers on the shapes that trip simple ones: quoting, encodings, folding, escapes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/exchange/ContactReader.h"
 #include "model/exchange/CsvReader.h"
 #include "model/exchange/ExchangeTestSupport.h"
@@ -106,6 +108,20 @@ TEST(VCardReader, Version21KeepsCommasAndFoldingBlanks) {
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_EQ(cards[0].addresses[0].streetLines, (std::vector<std::string>{"1 Main St, Apt 4"}));
   EXPECT_EQ(cards[0].addresses[0].locality, "Any town");
+}
+
+TEST(VCardReader, AHugePreferenceCountsAsTheLeastPreferred) {
+  std::vector<Contact> cards = readVCards(
+      "BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nADR;PREF=99999999999999999999:;;1 Far St;X;;;\n"
+      "ADR;PREF=+2:;;2 Near St;Y;;;\nADR;PREF=-3:;;3 Odd St;Z;;;\nEND:VCARD\n");
+  ASSERT_EQ(cards.size(), 1u);
+  ASSERT_EQ(cards[0].addresses.size(), 3u);
+  EXPECT_EQ(cards[0].addresses[0].preference, std::numeric_limits<int>::max());
+  EXPECT_EQ(cards[0].addresses[1].preference, 2);
+  EXPECT_EQ(cards[0].addresses[2].preference, 0);
+  EXPECT_EQ(records("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nADR;PREF=99999999999999999999:;;1 Far St;X;;;\n"
+                    "ADR;TYPE=home:;;2 Home St;Y;;;\nEND:VCARD\n"),
+            std::vector<std::string>{"Ann | 1 Far St | X"});
 }
 
 TEST(VCardReader, IgnoresNestedCardsAndTextOutsideCards) {
