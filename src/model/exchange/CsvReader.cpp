@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <optional>
+#include <string>
 
 #include "model/exchange/CsvColumns.h"
 
@@ -201,14 +202,24 @@ char csvDelimiter(std::string_view utf8) {
   return ',';
 }
 
-CsvContacts readCsvContacts(std::string_view utf8) {
+CsvContacts readCsvContacts(std::string_view utf8) { return readCsvContacts(utf8, nullptr); }
+
+CsvContacts readCsvContacts(std::string_view utf8, void* (*reallocate)(void*, std::size_t)) {
   csv_parser parser;
-  if (csv_init(&parser, 0) != 0) return CsvContacts{{}, "out of memory"};
+  if (csv_init(&parser, 0) != 0) return CsvContacts{{}, "out of memory", true};
   csv_set_delim(&parser, static_cast<unsigned char>(csvDelimiter(utf8)));
   csv_set_space_func(&parser, noSpace);
+  if (reallocate) csv_set_realloc_func(&parser, reallocate);
   RowCollector collector;
-  csv_parse(&parser, utf8.data(), utf8.size(), onCell, onRowEnd, &collector);
-  csv_fini(&parser, onCell, onRowEnd, &collector);
+  // A parse that stops short, or an end that cannot be completed, fails the whole file:
+  // importing the rows before the stop would lose the rest without a word.
+  std::size_t parsed = csv_parse(&parser, utf8.data(), utf8.size(), onCell, onRowEnd, &collector);
+  bool finished = parsed == utf8.size() && csv_fini(&parser, onCell, onRowEnd, &collector) == 0;
+  if (!finished) {
+    std::string why = csv_strerror(csv_error(&parser));
+    csv_free(&parser);
+    return CsvContacts{{}, std::move(why), true};
+  }
   csv_free(&parser);
   return collector.take();
 }

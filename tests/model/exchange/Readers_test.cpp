@@ -1,6 +1,8 @@
 // The readers on the shapes that trip simple ones: quoting, encodings, folding, escapes.
+#include <csv.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 #include "model/exchange/ContactReader.h"
@@ -57,6 +59,20 @@ INSTANTIATE_TEST_SUITE_P(Exchange, CsvEncoding,
                                            std::pair{"semicolons", replaced(kThunderbirdRows, ',', ';')},
                                            std::pair{"tabs", replaced(kThunderbirdRows, ',', '\t')}),
                          [](const auto& info) { return markat::test::caseLabel({info.param.first}); });
+
+// Buffers past 1000 bytes cannot be had: a long cell stops the parse.
+void* smallBuffersOnly(void* block, std::size_t size) { return size > 1000 ? nullptr : std::realloc(block, size); }
+
+TEST(CsvReader, AParseThatStopsShortFailsTheWholeFile) {
+  std::string file = kThunderbirdRows + "Bo,Ray,Bo Ray," + std::string(3000, 'x') + ",Anytown,ST,12345\r\n" +
+                     "Cy,Kim,Cy Kim,2 Elm St,Anytown,ST,12345\r\n";
+  ASSERT_EQ(readCsvContacts(file).contacts.size(), 3u);
+  CsvContacts read = readCsvContacts(file, smallBuffersOnly);
+  EXPECT_TRUE(read.contacts.empty());
+  EXPECT_TRUE(read.unreadable);
+  EXPECT_EQ(read.problem, csv_strerror(CSV_ENOMEM));
+  EXPECT_EQ(readCsvContacts(kThunderbirdRows, smallBuffersOnly).contacts.size(), 1u);
+}
 
 TEST(CsvReader, FiveColumnRowsMoveUpPastAnEmptyFirstLine) {
   EXPECT_EQ(records("Line 1,Line 2,Line 3,Line 4,Line 5\r\n,  JANE DOE,,1 ELM ST,\r\n,,,,\r\n"),
