@@ -6,31 +6,21 @@
 #include <string>
 
 #include "model/exchange/CsvColumns.h"
+#include "model/text/AsciiCase.h"
+#include "model/text/Blanks.h"
 
 namespace markat::exchange {
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view trimmed(std::string_view text) {
-  std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
+using app::equalsIgnoringAsciiCase;
+using app::trimmedBlanks;
 
 void appendLines(std::string_view text, std::vector<std::string>& lines) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != '\n' && text[i] != '\r') continue;
     std::string_view line = text.substr(start, i - start);
-    if (!trimmed(line).empty()) lines.emplace_back(line);
+    if (!trimmedBlanks(line).empty()) lines.emplace_back(line);
     start = i + 1;
   }
 }
@@ -66,7 +56,7 @@ class RowCollector {
   void header(std::size_t n) {
     static constexpr std::string_view kLineHeader[] = {"Line 1", "Line 2", "Line 3", "Line 4", "Line 5"};
     bool lineHeader = n == 5;
-    for (std::size_t i = 0; i < n && lineHeader; ++i) lineHeader = sameText(trimmed(row_[i]), kLineHeader[i]);
+    for (std::size_t i = 0; i < n && lineHeader; ++i) lineHeader = equalsIgnoringAsciiCase(trimmedBlanks(row_[i]), kLineHeader[i]);
     if (lineHeader) {
       fixed_ = true;
       return;
@@ -119,7 +109,7 @@ class RowCollector {
       if (!columns_[i]) continue;
       const CsvColumn& column = *columns_[i];
       SlotValues* slot = column.slot.empty() ? nullptr : &slots_[slotIndex_[slotColumn++]];
-      if (i >= n || trimmed(row_[i]).empty()) continue;
+      if (i >= n || trimmedBlanks(row_[i]).empty()) continue;
       const std::string& text = row_[i];
       if (slot && column.field != CsvField::AddressKind) slot->any = true;
       switch (column.field) {
@@ -156,12 +146,12 @@ class RowCollector {
     // Only the whole address in one cell: its lines are the address.
     if (address.streetLines.empty() && address.locality.empty() && address.region.empty() && address.postcode.empty())
       appendLines(slot.formatted, address.streetLines);
-    std::string_view kind = trimmed(slot.kind);
+    std::string_view kind = trimmedBlanks(slot.kind);
     if (kind.substr(0, 1) == "*") {  // Google marks the primary value with "* "
       address.preference = 1;
-      kind = trimmed(kind.substr(1));
+      kind = trimmedBlanks(kind.substr(1));
     }
-    address.home = slot.home || sameText(kind, "home");
+    address.home = slot.home || equalsIgnoringAsciiCase(kind, "home");
     return address;
   }
 

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "model/text/AsciiCase.h"
+#include "model/text/Blanks.h"
+
 namespace markat::exchange {
 namespace {
 
@@ -50,10 +53,7 @@ Cp437Text converted(std::string_view utf8, Transliterator& transliterator) {
   return out;
 }
 
-std::string trimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+std::string trimmedRight(std::string_view text) { return std::string(app::withoutTrailingSpaces(text)); }
 
 struct Line {
   std::string text;
@@ -175,7 +175,7 @@ bool namesUnitedStates(std::string_view country) {
   std::string letters;
   for (char c : country) {
     if (c == '.' || isBlankByte(static_cast<unsigned char>(c))) continue;
-    letters += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    letters += app::upperAscii(c);
   }
   return letters == "US" || letters == "USA" || letters == "UNITEDSTATES" || letters == "UNITEDSTATESOFAMERICA";
 }

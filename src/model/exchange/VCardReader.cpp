@@ -7,18 +7,12 @@
 #include "model/exchange/QuotedPrintable.h"
 #include "model/exchange/TextEncoding.h"
 #include "model/exchange/Utf8.h"
+#include "model/text/AsciiCase.h"
 
 namespace markat::exchange {
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameWord(std::string_view a, std::string_view lowerWord) {
-  if (a.size() != lowerWord.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lowerWord[i]) return false;
-  return true;
-}
+bool sameWord(std::string_view a, std::string_view lowerWord) { return app::equalsIgnoringAsciiCase(a, lowerWord); }
 
 bool containsWord(std::string_view text, std::string_view lowerWord) {
   for (std::size_t i = 0; i + lowerWord.size() <= text.size(); ++i)
