@@ -1,6 +1,8 @@
 #pragma once
-// CSV address exports (RFC 4180, read with libcsv): the layouts of the big address
-// books by their header row, and five-column files of record lines.
+// CSV address exports, read with libcsv: the layouts of the big address books by their
+// header row, and five-column files of record lines. Cells are split at the separator;
+// a cell in double quotes may hold separators and line breaks, a doubled double quote
+// standing for one; a row ends at CR, LF or CR LF.
 #include <cstddef>
 #include <string>
 #include <string_view>
