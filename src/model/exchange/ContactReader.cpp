@@ -36,7 +36,7 @@ ContactFile readContactFile(std::string_view bytes) {
   }
   CsvContacts csv = readCsvContacts(textToUtf8(bytes));
   if (!csv.problem.empty()) {
-    file.problem = "not an address CSV: " + csv.problem;
+    file.problem = (csv.unreadable ? "the CSV text could not be read to its end: " : "not an address CSV: ") + csv.problem;
     return file;
   }
   file.format = ContactFormat::Csv;

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "model/text/AsciiCase.h"
+#include "model/text/Blanks.h"
+
 namespace markat::exchange {
 namespace {
 
@@ -90,8 +93,6 @@ constexpr std::array kColumns = {
     Entry{"Work ZIP", F::Postcode, "work"},
 };
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Whether header matches pattern; number receives the digits that '#' stood for.
 bool matches(std::string_view pattern, std::string_view header, std::string& number) {
   std::size_t h = 0;
@@ -101,23 +102,17 @@ bool matches(std::string_view pattern, std::string_view header, std::string& num
       while (h < header.size() && header[h] >= '0' && header[h] <= '9') ++h;
       if (h == start) return false;
       number = header.substr(start, h - start);
-    } else if (h >= header.size() || lower(header[h++]) != lower(p)) {
+    } else if (h >= header.size() || app::lowerAscii(header[h++]) != app::lowerAscii(p)) {
       return false;
     }
   }
   return h == header.size();
 }
 
-std::string_view trimmed(std::string_view text) {
-  std::size_t start = text.find_first_not_of(" \t\"");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t\"") - start + 1);
-}
-
 }  // namespace
 
 std::optional<CsvColumn> csvColumnNamed(std::string_view header) {
-  header = trimmed(header);
+  header = app::trimmedOf(header, " \t\"");  // blanks, and quotes left by a sloppy writer
   std::string number;
   for (const Entry& entry : kColumns) {
     if (!matches(entry.header, header, number)) continue;

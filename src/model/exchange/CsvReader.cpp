@@ -3,33 +3,24 @@
 #include <csv.h>
 
 #include <optional>
+#include <string>
 
 #include "model/exchange/CsvColumns.h"
+#include "model/text/AsciiCase.h"
+#include "model/text/Blanks.h"
 
 namespace markat::exchange {
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view trimmed(std::string_view text) {
-  std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
+using app::equalsIgnoringAsciiCase;
+using app::trimmedBlanks;
 
 void appendLines(std::string_view text, std::vector<std::string>& lines) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != '\n' && text[i] != '\r') continue;
     std::string_view line = text.substr(start, i - start);
-    if (!trimmed(line).empty()) lines.emplace_back(line);
+    if (!trimmedBlanks(line).empty()) lines.emplace_back(line);
     start = i + 1;
   }
 }
@@ -65,7 +56,7 @@ class RowCollector {
   void header(std::size_t n) {
     static constexpr std::string_view kLineHeader[] = {"Line 1", "Line 2", "Line 3", "Line 4", "Line 5"};
     bool lineHeader = n == 5;
-    for (std::size_t i = 0; i < n && lineHeader; ++i) lineHeader = sameText(trimmed(row_[i]), kLineHeader[i]);
+    for (std::size_t i = 0; i < n && lineHeader; ++i) lineHeader = equalsIgnoringAsciiCase(trimmedBlanks(row_[i]), kLineHeader[i]);
     if (lineHeader) {
       fixed_ = true;
       return;
@@ -118,7 +109,7 @@ class RowCollector {
       if (!columns_[i]) continue;
       const CsvColumn& column = *columns_[i];
       SlotValues* slot = column.slot.empty() ? nullptr : &slots_[slotIndex_[slotColumn++]];
-      if (i >= n || trimmed(row_[i]).empty()) continue;
+      if (i >= n || trimmedBlanks(row_[i]).empty()) continue;
       const std::string& text = row_[i];
       if (slot && column.field != CsvField::AddressKind) slot->any = true;
       switch (column.field) {
@@ -155,12 +146,12 @@ class RowCollector {
     // Only the whole address in one cell: its lines are the address.
     if (address.streetLines.empty() && address.locality.empty() && address.region.empty() && address.postcode.empty())
       appendLines(slot.formatted, address.streetLines);
-    std::string_view kind = trimmed(slot.kind);
+    std::string_view kind = trimmedBlanks(slot.kind);
     if (kind.substr(0, 1) == "*") {  // Google marks the primary value with "* "
       address.preference = 1;
-      kind = trimmed(kind.substr(1));
+      kind = trimmedBlanks(kind.substr(1));
     }
-    address.home = slot.home || sameText(kind, "home");
+    address.home = slot.home || equalsIgnoringAsciiCase(kind, "home");
     return address;
   }
 
@@ -201,14 +192,24 @@ char csvDelimiter(std::string_view utf8) {
   return ',';
 }
 
-CsvContacts readCsvContacts(std::string_view utf8) {
+CsvContacts readCsvContacts(std::string_view utf8) { return readCsvContacts(utf8, nullptr); }
+
+CsvContacts readCsvContacts(std::string_view utf8, void* (*reallocate)(void*, std::size_t)) {
   csv_parser parser;
-  if (csv_init(&parser, 0) != 0) return CsvContacts{{}, "out of memory"};
+  if (csv_init(&parser, 0) != 0) return CsvContacts{{}, "out of memory", true};
   csv_set_delim(&parser, static_cast<unsigned char>(csvDelimiter(utf8)));
   csv_set_space_func(&parser, noSpace);
+  if (reallocate) csv_set_realloc_func(&parser, reallocate);
   RowCollector collector;
-  csv_parse(&parser, utf8.data(), utf8.size(), onCell, onRowEnd, &collector);
-  csv_fini(&parser, onCell, onRowEnd, &collector);
+  // A parse that stops short, or an end that cannot be completed, fails the whole file:
+  // importing the rows before the stop would lose the rest without a word.
+  std::size_t parsed = csv_parse(&parser, utf8.data(), utf8.size(), onCell, onRowEnd, &collector);
+  bool finished = parsed == utf8.size() && csv_fini(&parser, onCell, onRowEnd, &collector) == 0;
+  if (!finished) {
+    std::string why = csv_strerror(csv_error(&parser));
+    csv_free(&parser);
+    return CsvContacts{{}, std::move(why), true};
+  }
   csv_free(&parser);
   return collector.take();
 }

@@ -1,13 +1,13 @@
 #include "model/exchange/CsvWriter.h"
 
 #include "platform/Cp437.h"
+#include "model/text/Blanks.h"
 
 namespace markat::exchange {
 namespace {
 
 void appendField(std::string& out, std::string_view cp437) {
-  std::size_t end = cp437.find_last_not_of(' ');
-  std::string text = platform::toUtf8(cp437.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  std::string text = platform::toUtf8(app::withoutTrailingSpaces(cp437));
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     out += text;
     return;

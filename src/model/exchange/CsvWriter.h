@@ -7,7 +7,9 @@
 
 namespace markat::exchange {
 
-// UTF-8, RFC 4180 quoting, trailing blanks dropped, CR LF. Deleted records are left out.
+// UTF-8, trailing blanks dropped, each row ended by CR LF. A field that holds a comma, a
+// double quote, CR or LF is put in double quotes, each double quote in it doubled.
+// Deleted records are left out.
 std::string writeCsv(const std::vector<RecordLines>& records);
 
 }  // namespace markat::exchange

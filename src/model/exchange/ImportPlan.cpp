@@ -4,16 +4,14 @@
 #include <unordered_map>
 
 #include "model/exchange/RecordLayout.h"
+#include "model/text/AsciiCase.h"
+#include "model/text/Blanks.h"
 #include "platform/Cp437.h"
 
 namespace markat::exchange {
 namespace {
 
-std::string trimmedUtf8(const std::string& cp437) {
-  std::string_view line = cp437;
-  std::size_t end = line.find_last_not_of(' ');
-  return platform::toUtf8(line.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
+std::string trimmedUtf8(const std::string& cp437) { return platform::toUtf8(app::withoutTrailingSpaces(cp437)); }
 
 std::string counted(int n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -37,9 +35,8 @@ std::string duplicateKey(const RecordLines& lines) {
   char* end = key.data();
   for (const std::string& line : lines) {
     // Lines are padded with blanks, which the key leaves out anyway.
-    std::size_t used = line.find_last_not_of(' ') + 1;
-    for (std::size_t i = 0; i < used; ++i)
-      if (char c = line[i]; c != ' ') *end++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    for (char c : app::withoutTrailingSpaces(line))
+      if (c != ' ') *end++ = app::upperAscii(c);
     *end++ = '\n';
   }
   key.resize(static_cast<std::size_t>(end - key.data()));

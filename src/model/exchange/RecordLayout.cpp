@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "model/text/AsciiCase.h"
+#include "model/text/Blanks.h"
+
 namespace markat::exchange {
 namespace {
 
@@ -16,6 +19,14 @@ std::string joinedClean(std::initializer_list<std::string_view> parts) {
     text += clean;
   }
   return text;
+}
+
+// The name line of a contact: its full name, else its name parts in the order prefix,
+// given, middle, family, suffix; empty when it has neither.
+std::string personName(const Contact& contact) {
+  std::string name = cleanedText(contact.fullName);
+  if (name.empty()) name = joinedClean({contact.prefix, contact.given, contact.middle, contact.family, contact.suffix});
+  return name;
 }
 
 struct Cp437Text {
@@ -50,10 +61,7 @@ Cp437Text converted(std::string_view utf8, Transliterator& transliterator) {
   return out;
 }
 
-std::string trimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+std::string trimmedRight(std::string_view text) { return std::string(app::withoutTrailingSpaces(text)); }
 
 struct Line {
   std::string text;
@@ -120,7 +128,8 @@ std::optional<LaidOutRecord> layOutFixedLines(const std::vector<std::string>& fi
   if (!any) return std::nullopt;
   // An empty line 1 would mark the record deleted: the lines move up instead.
   while (lines.front().text.empty()) lines.erase(lines.begin());
-  // So would a leading blank.
+  // So would a leading blank (db::setTypedLine drops them from a typed line 1 the same
+  // way; it works on a padded AddressRecord, which has no per-line flags to carry).
   lines.front().text.erase(0, lines.front().text.find_first_not_of(' '));
   return finished(lines);
 }
@@ -175,7 +184,7 @@ bool namesUnitedStates(std::string_view country) {
   std::string letters;
   for (char c : country) {
     if (c == '.' || isBlankByte(static_cast<unsigned char>(c))) continue;
-    letters += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    letters += app::upperAscii(c);
   }
   return letters == "US" || letters == "USA" || letters == "UNITEDSTATES" || letters == "UNITEDSTATESOFAMERICA";
 }
@@ -195,8 +204,7 @@ const PostalAddress* chosenAddress(const Contact& contact) {
 
 std::string contactName(const Contact& contact) {
   if (!contact.fixedLines.empty()) return cleanedText(contact.fixedLines[0]);
-  std::string name = cleanedText(contact.fullName);
-  if (name.empty()) name = joinedClean({contact.prefix, contact.given, contact.middle, contact.family, contact.suffix});
+  std::string name = personName(contact);
   if (name.empty()) name = cleanedText(contact.organisation);
   return name;
 }
@@ -206,9 +214,7 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   const PostalAddress* address = chosenAddress(contact);
   if (!address) return std::nullopt;
 
-  std::string nameText = cleanedText(contact.fullName);
-  if (nameText.empty()) nameText = joinedClean({contact.prefix, contact.given, contact.middle, contact.family, contact.suffix});
-  Cp437Text name = converted(nameText, transliterator);
+  Cp437Text name = converted(personName(contact), transliterator);
   Cp437Text organisation = converted(contact.organisation, transliterator);
   std::vector<Cp437Text> streets;
   for (const std::string& street : address->streetLines) {

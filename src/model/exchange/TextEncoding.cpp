@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "model/exchange/Utf8.h"
+#include "model/text/AsciiCase.h"
 #include "platform/Cp437.h"
 
 namespace markat::exchange {
@@ -16,18 +17,9 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool namedAnyOf(std::string_view charset, std::initializer_list<std::string_view> names) {
   for (std::string_view name : names)
-    if (equalsIgnoringCase(charset, name)) return true;
+    if (app::equalsIgnoringAsciiCase(charset, name)) return true;
   return false;
 }
 

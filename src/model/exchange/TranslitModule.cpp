@@ -1,34 +1,64 @@
 // markat_translit.so: the ICU transform behind the C functions of TranslitModuleAbi.h.
+// The module has a C++ runtime of its own, so nothing may be thrown across these functions:
+// each catches everything and gives its failure value instead.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "model/exchange/IcuTextTransform.h"
 #include "model/exchange/TranslitModuleAbi.h"
 
 using markat::exchange::IcuTextTransform;
 
+namespace {
+
+// Copies why into problem as a C string of at most problemSize bytes; allocates nothing.
+void tellProblem(std::string_view why, char* problem, std::size_t problemSize) noexcept {
+  if (!problem || problemSize == 0) return;
+  std::size_t n = std::min(why.size(), problemSize - 1);
+  std::memcpy(problem, why.data(), n);
+  problem[n] = '\0';
+}
+
+}  // namespace
+
 extern "C" {
 
 __attribute__((visibility("default"))) void* markat_translit_open(const char* keptUtf8, std::size_t keptLength,
                                                                   char* problem, std::size_t problemSize) {
-  std::string why;
-  std::unique_ptr<IcuTextTransform> transform = IcuTextTransform::create(std::string_view(keptUtf8, keptLength), why);
-  if (!transform && problemSize > 0) {
-    std::size_t n = std::min(why.size(), problemSize - 1);
-    std::memcpy(problem, why.data(), n);
-    problem[n] = '\0';
+  try {
+    std::string why;
+    std::unique_ptr<IcuTextTransform> transform =
+        IcuTextTransform::create(std::string_view(keptUtf8, keptLength), why);
+    if (!transform) tellProblem(why, problem, problemSize);
+    return transform.release();
+  } catch (const std::exception& e) {
+    tellProblem(e.what(), problem, problemSize);
+    return nullptr;
+  } catch (...) {
+    tellProblem("the transliteration module failed", problem, problemSize);
+    return nullptr;
   }
-  return transform.release();
 }
 
 __attribute__((visibility("default"))) std::size_t markat_translit_apply(void* transform, const char* utf8,
                                                                          std::size_t length, char* out,
                                                                          std::size_t capacity) {
-  std::optional<std::string> latin = static_cast<IcuTextTransform*>(transform)->toLatin(std::string_view(utf8, length));
-  if (!latin) return SIZE_MAX;
-  if (latin->size() <= capacity) std::memcpy(out, latin->data(), latin->size());
-  return latin->size();
+  try {
+    std::optional<std::string> latin =
+        static_cast<IcuTextTransform*>(transform)->toLatin(std::string_view(utf8, length));
+    if (!latin) return SIZE_MAX;
+    if (latin->size() <= capacity) std::memcpy(out, latin->data(), latin->size());
+    return latin->size();
+  } catch (...) {
+    return SIZE_MAX;
+  }
 }
 
 __attribute__((visibility("default"))) void markat_translit_close(void* transform) {

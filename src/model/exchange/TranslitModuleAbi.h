@@ -8,7 +8,8 @@ namespace markat::exchange::translit_abi {
 // of at most problemSize bytes) filled when ICU cannot make it.
 using Open = void* (*)(const char* keptUtf8, std::size_t keptLength, char* problem, std::size_t problemSize);
 // Writes the Latin form of utf8 to out and gives its whole length; when that exceeds
-// capacity nothing is written and the caller asks again with room enough.
+// capacity nothing is written and the caller asks again with room enough. SIZE_MAX when
+// the text cannot be transformed. Neither function throws.
 using Apply = std::size_t (*)(void* transform, const char* utf8, std::size_t length, char* out, std::size_t capacity);
 using Close = void (*)(void* transform);
 

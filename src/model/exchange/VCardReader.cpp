@@ -1,23 +1,18 @@
 #include "model/exchange/VCardReader.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <limits>
 #include <string>
 
 #include "model/exchange/QuotedPrintable.h"
 #include "model/exchange/TextEncoding.h"
 #include "model/exchange/Utf8.h"
+#include "model/text/AsciiCase.h"
 
 namespace markat::exchange {
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameWord(std::string_view a, std::string_view lowerWord) {
-  if (a.size() != lowerWord.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lowerWord[i]) return false;
-  return true;
-}
+bool sameWord(std::string_view a, std::string_view lowerWord) { return app::equalsIgnoringAsciiCase(a, lowerWord); }
 
 bool containsWord(std::string_view text, std::string_view lowerWord) {
   for (std::size_t i = 0; i + lowerWord.size() <= text.size(); ++i)
@@ -97,6 +92,19 @@ void noteType(std::string_view value, Parameters& params) {
   });
 }
 
+// The number of a PREF= value: its leading digits (after blanks and a '+'), a number past
+// the range of int taken as the largest int; 0 when the value starts with no digit.
+int preferenceNumber(std::string_view value) {
+  std::size_t start = value.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return 0;
+  value.remove_prefix(start);
+  if (value.front() == '+') value.remove_prefix(1);
+  int n = 0;
+  std::errc error = std::from_chars(value.data(), value.data() + value.size(), n).ec;
+  if (error == std::errc::result_out_of_range) return std::numeric_limits<int>::max();
+  return error == std::errc() ? n : 0;
+}
+
 Parameters readParameters(std::string_view text) {
   Parameters params;
   forEachSegment(text, ';', [&](std::string_view param) {
@@ -111,7 +119,7 @@ Parameters readParameters(std::string_view text) {
     } else if (sameWord(key, "type")) {
       noteType(value, params);
     } else if (sameWord(key, "pref")) {
-      int n = std::atoi(std::string(unquoted(value)).c_str());
+      int n = preferenceNumber(unquoted(value));
       if (n > 0 && (params.preference == 0 || n < params.preference)) params.preference = n;
     }
   });

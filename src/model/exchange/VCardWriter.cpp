@@ -1,15 +1,12 @@
 #include "model/exchange/VCardWriter.h"
 
 #include "platform/Cp437.h"
+#include "model/text/Blanks.h"
 
 namespace markat::exchange {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
+using app::trimmedSpaces;
 
 bool allDigits(std::string_view text) {
   for (char c : text)
@@ -49,15 +46,15 @@ void appendFolded(std::string& out, std::string_view line) {
 }  // namespace
 
 std::optional<CityLine> splitCityLine(std::string_view line) {
-  line = trimmed(line);
+  line = trimmedSpaces(line);
   std::size_t lastBlank = line.rfind(' ');
   if (lastBlank == std::string_view::npos || !isZip(line.substr(lastBlank + 1))) return std::nullopt;
-  std::string_view rest = trimmed(line.substr(0, lastBlank));
+  std::string_view rest = trimmedSpaces(line.substr(0, lastBlank));
   std::size_t stateBlank = rest.rfind(' ');
   if (stateBlank == std::string_view::npos) return std::nullopt;
   std::string_view state = rest.substr(stateBlank + 1);
   if (state.size() != 2 || state[0] < 'A' || state[0] > 'Z' || state[1] < 'A' || state[1] > 'Z') return std::nullopt;
-  std::string_view city = trimmed(rest.substr(0, stateBlank));
+  std::string_view city = trimmedSpaces(rest.substr(0, stateBlank));
   if (city.empty()) return std::nullopt;
   return CityLine{std::string(city), std::string(state), std::string(line.substr(lastBlank + 1))};
 }
@@ -68,7 +65,7 @@ std::string writeVCards(const std::vector<RecordLines>& records) {
     if (isDeleted(record)) continue;
     std::vector<std::string_view> lines;
     for (std::size_t i = 1; i < record.size(); ++i)
-      if (std::string_view line = trimmed(record[i]); !line.empty()) lines.push_back(line);
+      if (std::string_view line = trimmedSpaces(record[i]); !line.empty()) lines.push_back(line);
     std::optional<CityLine> city;
     if (!lines.empty() && (city = splitCityLine(lines.back()))) lines.pop_back();
     std::string street;
@@ -77,7 +74,7 @@ std::string writeVCards(const std::vector<RecordLines>& records) {
       street += escaped(platform::toUtf8(line));
     }
     out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-    appendFolded(out, "FN:" + escaped(platform::toUtf8(trimmed(record[0]))));
+    appendFolded(out, "FN:" + escaped(platform::toUtf8(trimmedSpaces(record[0]))));
     std::string adr = "ADR:;;" + street + ";";
     if (city) adr += escaped(platform::toUtf8(city->locality)) + ";" + city->region + ";" + city->postcode;
     else adr += ";;";

@@ -1,23 +1,11 @@
 #include "model/settings/PortsFile.h"
 
 #include "model/settings/PortDestination.h"
+#include "model/text/AsciiCase.h"
+#include "model/text/Blanks.h"
 
 namespace markat::app {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  std::size_t end = text.find_last_not_of(" \t");
-  return text.substr(start, end - start + 1);
-}
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::optional<render::PageSize> findSize(render::PageKind kind, std::string_view name, std::string& problem) {
   if (auto size = render::findPageSize(kind, name)) return size;
@@ -33,9 +21,9 @@ std::optional<render::PageSize> findSize(render::PageKind kind, std::string_view
 std::optional<std::string> takeLine(std::string_view line, PortsFile& ports, std::array<bool, 5>& seen) {
   std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return "not KEY=VALUE";
-  std::string_view key = trimmed(line.substr(0, equals));
-  std::string_view value = trimmed(line.substr(equals + 1));
-  std::string name = lowered(key);
+  std::string_view key = trimmedBlanks(line.substr(0, equals));
+  std::string_view value = trimmedBlanks(line.substr(equals + 1));
+  std::string name = lowerAscii(key);
   std::size_t slot;
   if (int port = name.size() == 4 ? portOfName(name) : 0)
     slot = static_cast<std::size_t>(port - 1);
@@ -88,7 +76,7 @@ PortsFileReading parsePortsFile(std::string_view bytes) {
     bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
     ++number;
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (trimmed(line).empty()) continue;
+    if (trimmedBlanks(line).empty()) continue;
     if (auto problem = takeLine(line, reading.ports, seen))
       reading.problems.push_back("line " + std::to_string(number) + ": " + std::string(line) + ": " + *problem);
   }

@@ -8,4 +8,10 @@ std::string upperAscii(std::string_view text) {
   return out;
 }
 
+std::string lowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = lowerAscii(c);
+  return out;
+}
+
 }  // namespace markat::app

@@ -1,5 +1,9 @@
 // The readers on the shapes that trip simple ones: quoting, encodings, folding, escapes.
+#include <csv.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
 
 #include "model/exchange/ContactReader.h"
 #include "model/exchange/CsvReader.h"
@@ -56,6 +60,20 @@ INSTANTIATE_TEST_SUITE_P(Exchange, CsvEncoding,
                                            std::pair{"tabs", replaced(kThunderbirdRows, ',', '\t')}),
                          [](const auto& info) { return markat::test::caseLabel({info.param.first}); });
 
+// Buffers past 1000 bytes cannot be had: a long cell stops the parse.
+void* smallBuffersOnly(void* block, std::size_t size) { return size > 1000 ? nullptr : std::realloc(block, size); }
+
+TEST(CsvReader, AParseThatStopsShortFailsTheWholeFile) {
+  std::string file = kThunderbirdRows + "Bo,Ray,Bo Ray," + std::string(3000, 'x') + ",Anytown,ST,12345\r\n" +
+                     "Cy,Kim,Cy Kim,2 Elm St,Anytown,ST,12345\r\n";
+  ASSERT_EQ(readCsvContacts(file).contacts.size(), 3u);
+  CsvContacts read = readCsvContacts(file, smallBuffersOnly);
+  EXPECT_TRUE(read.contacts.empty());
+  EXPECT_TRUE(read.unreadable);
+  EXPECT_EQ(read.problem, csv_strerror(CSV_ENOMEM));
+  EXPECT_EQ(readCsvContacts(kThunderbirdRows, smallBuffersOnly).contacts.size(), 1u);
+}
+
 TEST(CsvReader, FiveColumnRowsMoveUpPastAnEmptyFirstLine) {
   EXPECT_EQ(records("Line 1,Line 2,Line 3,Line 4,Line 5\r\n,  JANE DOE,,1 ELM ST,\r\n,,,,\r\n"),
             std::vector<std::string>{"JANE DOE | 1 ELM ST"});
@@ -106,6 +124,20 @@ TEST(VCardReader, Version21KeepsCommasAndFoldingBlanks) {
   ASSERT_EQ(cards.size(), 1u);
   EXPECT_EQ(cards[0].addresses[0].streetLines, (std::vector<std::string>{"1 Main St, Apt 4"}));
   EXPECT_EQ(cards[0].addresses[0].locality, "Any town");
+}
+
+TEST(VCardReader, AHugePreferenceCountsAsTheLeastPreferred) {
+  std::vector<Contact> cards = readVCards(
+      "BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nADR;PREF=99999999999999999999:;;1 Far St;X;;;\n"
+      "ADR;PREF=+2:;;2 Near St;Y;;;\nADR;PREF=-3:;;3 Odd St;Z;;;\nEND:VCARD\n");
+  ASSERT_EQ(cards.size(), 1u);
+  ASSERT_EQ(cards[0].addresses.size(), 3u);
+  EXPECT_EQ(cards[0].addresses[0].preference, std::numeric_limits<int>::max());
+  EXPECT_EQ(cards[0].addresses[1].preference, 2);
+  EXPECT_EQ(cards[0].addresses[2].preference, 0);
+  EXPECT_EQ(records("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nADR;PREF=99999999999999999999:;;1 Far St;X;;;\n"
+                    "ADR;TYPE=home:;;2 Home St;Y;;;\nEND:VCARD\n"),
+            std::vector<std::string>{"Ann | 1 Far St | X"});
 }
 
 TEST(VCardReader, IgnoresNestedCardsAndTextOutsideCards) {
