@@ -9,7 +9,10 @@
 #include "platform/SocketPort.h"
 #include "platform/SpoolerPort.h"
 
-namespace markat::platform {
+namespace markat::app {
+
+using namespace platform;
+
 namespace {
 
 // A device or a named pipe takes bytes as they come; a missing node under /dev is a
@@ -51,7 +54,7 @@ class NamedPort : public PrinterPort {
 
 std::unique_ptr<PrinterPort> openChannel(const std::string& directory, const std::string& destination,
                                          const render::PageOptions& pages) {
-  if (auto rendering = app::openRenderingPort(destination, directory, pages)) return rendering;
+  if (auto rendering = openRenderingPort(destination, directory, pages)) return rendering;
   if (destination == "lp") return std::make_unique<SpoolerPort>("");
   if (destination.starts_with("lp:")) {
     std::string queue = destination.substr(3);
@@ -72,7 +75,7 @@ std::unique_ptr<PrinterPort> openChannel(const std::string& directory, const std
 
 int portNumber(const std::string& portSetting) {
   if (portSetting.size() != 5) return 0;
-  const std::string upper = app::upperAscii(portSetting);
+  const std::string upper = upperAscii(portSetting);
   if (upper.compare(0, 3, "LPT") != 0 || upper[4] != ':') return 0;
   return upper[3] >= '1' && upper[3] <= '3' ? upper[3] - '0' : 0;
 }
@@ -106,4 +109,4 @@ std::unique_ptr<PrinterPort> openDestination(const std::string& directory, const
 
 std::string SystemPrinterPorts::captureFileName(int port) { return "LPT" + std::to_string(port) + ".PRN"; }
 
-}  // namespace markat::platform
+}  // namespace markat::app

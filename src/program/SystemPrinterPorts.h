@@ -14,14 +14,14 @@
 #include "model/render/PageModel.h"
 #include "platform/PrinterPort.h"
 
-namespace markat::platform {
+namespace markat::app {
 
-class SystemPrinterPorts : public PrinterPortFactory {
+class SystemPrinterPorts : public platform::PrinterPortFactory {
  public:
   // destinations[n - 1] is what LPTn: leads to; empty means the capture file "LPTn.PRN".
   // pages: what rendered jobs are drawn on.
   SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations, render::PageOptions pages = {});
-  std::unique_ptr<PrinterPort> open(const std::string& portSetting) override;
+  std::unique_ptr<platform::PrinterPort> open(const std::string& portSetting) override;
   // The --lptN text, or "file LPTn.PRN" for the capture file of the data directory.
   std::string destination(int port) const override;
 
@@ -35,10 +35,10 @@ class SystemPrinterPorts : public PrinterPortFactory {
 
 // Opens what a destination leads to, as --lptN and a command's --to give it (not empty);
 // its faults name the destination. pages: what a rendering destination draws on.
-std::unique_ptr<PrinterPort> openDestination(const std::string& directory, const std::string& destination,
-                                             const render::PageOptions& pages = {});
+std::unique_ptr<platform::PrinterPort> openDestination(const std::string& directory, const std::string& destination,
+                                                       const render::PageOptions& pages = {});
 
 // 1 to 3 for "LPT1:" to "LPT3:" in any case, 0 for any other setting.
 int portNumber(const std::string& portSetting);
 
-}  // namespace markat::platform
+}  // namespace markat::app

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   CommandLine commandLine;
   int exitStatus = 0;
   if (!parseCommandLine(words, markat::app::printerOptionsOf(ports.ports), commandLine, exitStatus)) return exitStatus;
-  markat::platform::SystemPrinterPorts printers(".", commandLine.printer.destinations, commandLine.printer.pages);
+  markat::app::SystemPrinterPorts printers(".", commandLine.printer.destinations, commandLine.printer.pages);
   markat::app::ProgramResult result;
   try {
     markat::platform::TerminalConsole console;

@@ -185,7 +185,7 @@ class SpoolerEndToEnd : public ::testing::Test {
   // The bytes of the same session printed to the capture file LPT1.PRN.
   static std::string capturedEnvelope() {
     test::Session session;
-    platform::SystemPrinterPorts ports(session.dir.path(), {"", "", ""});
+    app::SystemPrinterPorts ports(session.dir.path(), {"", "", ""});
     typeQuickPrint(session.keys);
     session.keys.key('X');
     app::Program program(session.keys, session.files, ports, "");
@@ -204,7 +204,7 @@ TEST_F(SpoolerEndToEnd, AQuickPrintEnvelopeReachesTheQueuesDeviceByteForByte) {
   addQueue(printer.port());
 
   test::Session session;
-  platform::SystemPrinterPorts ports(session.dir.path(), {"lp:markat_test", "", ""});
+  app::SystemPrinterPorts ports(session.dir.path(), {"lp:markat_test", "", ""});
   typeQuickPrint(session.keys);
   session.keys.key('X');
   app::Program program(session.keys, session.files, ports, "");
@@ -222,7 +222,7 @@ TEST_F(SpoolerEndToEnd, AQuickPrintEnvelopeReachesTheQueuesDeviceByteForByte) {
 TEST_F(SpoolerEndToEnd, AQueueThatIsNotThereIsAPrinterNotRespondingUntilItIsAdded) {
   test::TcpPrinter printer;
   test::Session session;
-  platform::SystemPrinterPorts ports(session.dir.path(), {"lp:markat_test", "", ""});
+  app::SystemPrinterPorts ports(session.dir.path(), {"lp:markat_test", "", ""});
   typeQuickPrint(session.keys);
   session.keys.check([&](const platform::Screen& s) {
     EXPECT_EQ(s.text(24, 5, 27), "Printer not responding!") << s.dump();

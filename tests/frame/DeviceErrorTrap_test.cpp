@@ -62,7 +62,7 @@ class PrinterOff : public ::testing::Test {
 
   test::Session session;
   test::FifoPrinter printer{session.dir.file("printer")};
-  platform::SystemPrinterPorts ports{session.dir.path(), {"printer", "", ""}};
+  app::SystemPrinterPorts ports{session.dir.path(), {"printer", "", ""}};
 
  private:
   sighandler_t previousSigpipe_ = SIG_DFL;
@@ -109,7 +109,7 @@ TEST_F(PrinterOff, QuickPrintReportsTheDeadPrinterUntilItIsOnThenPrintsTheWholeE
 TEST_F(PrinterOff, ALongReasonIsCutAndEscStaysInSight) {
   const std::string name(70, 'p');
   test::FifoPrinter longNamed{session.dir.file(name)};
-  platform::SystemPrinterPorts longPorts{session.dir.path(), {name, "", ""}};
+  app::SystemPrinterPorts longPorts{session.dir.path(), {name, "", ""}};
   typeQuickPrintEnvelope(session.keys);
   session.keys.check([&](const Screen& s) {
     EXPECT_EQ(s.text(23, 5, 12), "pppppppp") << s.dump();
@@ -319,7 +319,7 @@ TEST(DeviceErrorTrap, AFaultNoKeyCanMendIsShownWithTheSystemsTextAndEndsWithoutS
 TEST(DeviceErrorTrap, APortSettingThatNamesNoPortGivesUpThePrintAndTheProgramGoesOn) {
   test::Session session;
   session.dir.write(ConfigFile, "ADDRESS.LST\r\nY\r\nPRN\r\n");
-  platform::SystemPrinterPorts ports(session.dir.path(), {"", "", ""});
+  app::SystemPrinterPorts ports(session.dir.path(), {"", "", ""});
   typeQuickPrintEnvelope(session.keys);
   session.keys.check([&](const Screen& s) {
     expectRow24Message(s, kPrinterMessage, 5);
@@ -341,7 +341,7 @@ TEST(DeviceErrorTrap, APortSettingThatNamesNoPortGivesUpThePrintAndTheProgramGoe
 TEST(DeviceErrorTrap, AnUnusableDestinationIsNamedOnRow23WithTheWayOutAtColumn80) {
   test::Session session;
   const std::string longDestination = "/nonexistent/" + std::string(70, 'd') + "/envelopes.prn";
-  platform::SystemPrinterPorts ports(session.dir.path(), {longDestination, "", ""});
+  app::SystemPrinterPorts ports(session.dir.path(), {longDestination, "", ""});
   typeQuickPrintEnvelope(session.keys);
   session.keys.check([&](const Screen& s) {
     expectRow24Message(s, kPrinterMessage, 5);

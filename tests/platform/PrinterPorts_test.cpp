@@ -21,6 +21,7 @@ namespace markat::platform {
 namespace {
 
 using test::TempDir;
+using app::SystemPrinterPorts;
 
 // A broken pipe must come back as EPIPE, as it does in the program.
 class PrinterPorts : public ::testing::Test {

@@ -197,7 +197,7 @@ TEST(RandomKeys, ProgramSurvivesAndLosesNothing) {
   platform::PosixFileSystem disk(dir.path());
   ListFileMirror files(disk);
   RandomConsole console(seed, budget);
-  platform::SystemPrinterPorts printers(dir.path(), {});
+  app::SystemPrinterPorts printers(dir.path(), {});
 
   std::atomic<bool> done{false};
   std::thread watchdog([&] {

@@ -11,7 +11,7 @@ CommandPrinterPorts::CommandPrinterPorts(const CommandContext& context, std::opt
       ports_(context.printers ? *context.printers : system_) {}
 
 std::unique_ptr<platform::PrinterPort> CommandPrinterPorts::open(const std::string& portSetting) {
-  return to_ ? platform::openDestination(directory_, *to_, pages_) : ports_.open(portSetting);
+  return to_ ? app::openDestination(directory_, *to_, pages_) : ports_.open(portSetting);
 }
 
 std::string CommandPrinterPorts::destination(int port) const { return to_ ? *to_ : ports_.destination(port); }

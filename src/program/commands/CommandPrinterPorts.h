@@ -21,7 +21,7 @@ class CommandPrinterPorts : public platform::PrinterPortFactory {
   std::string directory_;
   std::optional<std::string> to_;
   render::PageOptions pages_;
-  platform::SystemPrinterPorts system_;
+  app::SystemPrinterPorts system_;
   platform::PrinterPortFactory& ports_;
 };
 

@@ -101,7 +101,7 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
         return print::forStoredRecord(records[static_cast<std::size_t>(n - 1)], settings, returnAddress, attention);
       },
       ports, settings.printerPort, ::isatty(::fileno(context.err)) ? context.err : nullptr);
-  const int port = platform::portNumber(settings.printerPort);
+  const int port = app::portNumber(settings.printerPort);
   const std::string where = to ? *to : settings.printerPort + " (" + ports.destination(port) + ")";
   std::fprintf(context.err, "sent %zu envelope%s to %s\n", numbers.size(), numbers.size() == 1 ? "" : "s", where.c_str());
   return 0;

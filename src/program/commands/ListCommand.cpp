@@ -2,6 +2,7 @@
 #include "program/commands/Commands.h"
 
 #include "model/lists/AddressRecord.h"
+#include "model/text/Blanks.h"
 #include "platform/Cp437.h"
 #include "program/commands/CommandArguments.h"
 #include "program/commands/ListRecords.h"
@@ -10,11 +11,6 @@ namespace markat::app {
 namespace {
 
 constexpr OptionSpec kOptions[] = {{"--list", true}};
-
-std::string_view withoutTrailingBlanks(std::string_view line) {
-  std::size_t end = line.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
-}
 
 }  // namespace
 
@@ -34,7 +30,7 @@ int runListCommand(const std::vector<std::string>& words, const CommandContext& 
     text += "#" + std::to_string(n) + "\n";
     for (int k = 1; k <= db::LinesPerRecord; ++k) {
       std::string line = record.line(k);
-      std::string_view shown = withoutTrailingBlanks(line);
+      std::string_view shown = withoutTrailingSpaces(line);
       if (shown.empty()) continue;
       text += platform::toUtf8(shown);
       text += '\n';

@@ -6,6 +6,7 @@
 #include "model/render/PclReader.h"
 #include "model/render/RenderClient.h"
 #include "model/settings/PortsFile.h"
+#include "model/text/AsciiCase.h"
 #include "program/PrinterOptions.h"
 #include "program/commands/CommandArguments.h"
 #include "program/commands/CommandPaths.h"
@@ -19,12 +20,6 @@ constexpr int kMinDpi = 72;
 constexpr int kMaxDpi = 1200;
 constexpr std::size_t kEscapesNamed = 10;
 
-std::string lowered(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // CAPTURE's name with .pdf in place of its extension (LPT1.PRN gives LPT1.pdf).
 std::string defaultOutput(const std::string& capture) {
   std::size_t slash = capture.rfind('/');
@@ -35,7 +30,7 @@ std::string defaultOutput(const std::string& capture) {
 }
 
 render::OutputFormat formatOf(const std::string& output) {
-  std::string name = lowered(output);
+  std::string name = lowerAscii(output);
   if (name.ends_with(".pdf")) return render::OutputFormat::Pdf;
   if (name.ends_with(".png")) return render::OutputFormat::Png;
   throw UsageError("--output " + output + ": the file's name ends in .pdf or .png");

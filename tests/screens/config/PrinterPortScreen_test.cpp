@@ -51,7 +51,7 @@ TEST_F(PrinterPortScreenTest, ThreeAndOneStoreTheirPorts) {
 TEST(PrinterPortDestinations, EachPortShowsWhereItLeadsCutAtColumn80) {
   test::Session session;
   const std::string longHost = "socket:" + std::string(60, 'h') + ".example:9100";
-  platform::SystemPrinterPorts ports(session.dir.path(), {"/dev/usb/lp0", "", longHost});
+  app::SystemPrinterPorts ports(session.dir.path(), {"/dev/usb/lp0", "", longHost});
   session.keys.key('C').key('P').check([&](const Screen& s) {
     EXPECT_EQ(text(s, 20, 1, 23), std::string(23, ' '));
     EXPECT_EQ(text(s, 20, 24, 42), "LPT1: /dev/usb/lp0 ");
