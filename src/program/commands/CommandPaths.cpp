@@ -1,6 +1,6 @@
 #include "program/commands/CommandPaths.h"
 
-#include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 #include "platform/FileSystem.h"
@@ -27,11 +27,11 @@ std::string resolvePath(const std::string& directory, const std::string& path) {
 }
 
 bool sameFile(const std::string& directory, const std::string& first, const std::string& second) {
-  namespace fs = std::filesystem;
-  const fs::path a = resolvePath(directory, first), b = resolvePath(directory, second);
-  std::error_code error;
-  if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error);
-  return a.lexically_normal() == b.lexically_normal();
+  const std::string a = resolvePath(directory, first), b = resolvePath(directory, second);
+  struct stat sa {}, sb {};
+  // By identity when both exist (links, "./" and "sub/.." included); by name otherwise.
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return a == b;
 }
 
 std::string readNamedFile(const std::string& directory, const std::string& path) {
