@@ -66,8 +66,9 @@ TEST_F(Terminal, CtrlZGivesTheShellBackAndFgRedrawsTheScreenAsItWas) {
   ASSERT_TRUE(pane.waitUntil([](const std::vector<std::string>& lines) {
     return linesHold(lines, "Stopped") && !linesHold(lines, kStatusText);
   })) << pane.dump();
-  type(pane, "stty -a > " + shellQuote(shell.file("stty.stopped")) + "; echo STTY-SAVED");
-  ASSERT_TRUE(pane.waitForText("STTY-SAVED")) << pane.dump();
+  // The marker the shell prints is not the text typed, so the wait ends only once stty ran.
+  type(pane, "stty -a > " + shellQuote(shell.file("stty.stopped")) + "; echo STTY-$((40 + 2))");
+  ASSERT_TRUE(pane.waitForText("STTY-42")) << pane.dump();
   EXPECT_EQ(shell.read("stty.stopped"), shell.read("stty.before")) << "the terminal modes were not given back";
 
   type(pane, "fg");
