@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "model/text/AsciiCase.h"
+#include "model/settings/PortDestination.h"
 #include "program/RenderingPorts.h"
 #include "platform/CaptureFilePort.h"
 #include "platform/DevicePort.h"
@@ -74,10 +74,8 @@ std::unique_ptr<PrinterPort> openChannel(const std::string& directory, const std
 }  // namespace
 
 int portNumber(const std::string& portSetting) {
-  if (portSetting.size() != 5) return 0;
-  const std::string upper = upperAscii(portSetting);
-  if (upper.compare(0, 3, "LPT") != 0 || upper[4] != ':') return 0;
-  return upper[3] >= '1' && upper[3] <= '3' ? upper[3] - '0' : 0;
+  // The setting always carries the colon that a port name on the command line may leave out.
+  return portSetting.ends_with(':') ? portOfName(portSetting) : 0;
 }
 
 SystemPrinterPorts::SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations,
@@ -87,8 +85,7 @@ SystemPrinterPorts::SystemPrinterPorts(std::string directory, std::array<std::st
 }
 
 std::string SystemPrinterPorts::destination(int port) const {
-  const std::string& given = destinations_.at(static_cast<std::size_t>(port - 1));
-  return given.empty() ? "file " + captureFileName(port) : given;
+  return destinationText(port, destinations_.at(static_cast<std::size_t>(port - 1)));
 }
 
 std::unique_ptr<PrinterPort> SystemPrinterPorts::open(const std::string& portSetting) {
@@ -106,7 +103,5 @@ std::unique_ptr<PrinterPort> openDestination(const std::string& directory, const
   return std::make_unique<NamedPort>(
       namingFaults(destination, [&] { return openChannel(directory, destination, pages); }), destination);
 }
-
-std::string SystemPrinterPorts::captureFileName(int port) { return "LPT" + std::to_string(port) + ".PRN"; }
 
 }  // namespace markat::app

@@ -26,8 +26,6 @@ class SystemPrinterPorts : public platform::PrinterPortFactory {
   std::string destination(int port) const override;
 
  private:
-  static std::string captureFileName(int port);
-
   std::string directory_;
   std::array<std::string, 3> destinations_;
   render::PageOptions pages_;

@@ -38,8 +38,10 @@ std::optional<std::string> destinationProblem(std::string_view destination) {
   return std::nullopt;
 }
 
+std::string captureFileName(int port) { return "LPT" + std::to_string(port) + ".PRN"; }
+
 std::string destinationText(int port, std::string_view destination) {
-  if (destination.empty()) return "file LPT" + std::to_string(port) + ".PRN";
+  if (destination.empty()) return "file " + captureFileName(port);
   return std::string(destination);
 }
 

@@ -14,6 +14,9 @@ std::optional<std::string> destinationProblem(std::string_view destination);
 // for a port that has none.
 std::string destinationText(int port, std::string_view destination);
 
+// "LPTn.PRN": the capture file a port without a destination writes to.
+std::string captureFileName(int port);
+
 // 1 to 3 for "LPT1" to "LPT3" in any case, with or without the colon; 0 for anything else.
 int portOfName(std::string_view name);
 
