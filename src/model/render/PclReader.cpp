@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
-#include <charconv>
+#include <cstdlib>
 #include <string>
 
 #include "model/render/FontFaces.h"
@@ -22,11 +22,10 @@ constexpr double kLargestValue = 32767;
 double valueOf(std::string_view text) {
   bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
-  double number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed);
-  (void)end;
-  if (error == std::errc::result_out_of_range) number = kLargestValue;
-  else if (error != std::errc{}) number = 0;
+  // strtod rather than from_chars, whose floating form brings in the maths library at
+  // start-up. The text is only digits and points, and the program never sets LC_NUMERIC.
+  const std::string digits(text);
+  double number = std::strtod(digits.c_str(), nullptr);
   number = std::min(number, kLargestValue);
   return negative ? -number : number;
 }
