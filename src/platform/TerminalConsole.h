@@ -1,5 +1,6 @@
 #pragma once
-// The console on a real terminal, through ncursesw: renders the grid and decodes keys.
+// The console on a real terminal: renders the grid through the terminal's terminfo entry
+// and decodes keys.
 #include <memory>
 #include <optional>
 

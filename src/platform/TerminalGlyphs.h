@@ -7,7 +7,7 @@ namespace markat::platform {
 
 struct NarrowGlyph {
   char acs;    // the alternate character set letter (as in terminfo's acsc), or 0 for none;
-               // curses itself falls back to ASCII where a terminal lacks the character
+               // the stand-in is used where a terminal lacks the character
   char ascii;  // the plain stand-in
 };
 
