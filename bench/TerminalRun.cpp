@@ -55,7 +55,10 @@ TerminalRun::TerminalRun(const Program& program, const std::string& directory) {
     ::setenv("TERM", "xterm-256color", 1);
     ::setenv("LC_ALL", "C.UTF-8", 1);
     ::setenv("HOME", dir_.c_str(), 1);
-    ::execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program.path.c_str())};
+    for (const std::string& argument : program.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.path.c_str(), argv.data());
     ::_exit(127);
   }
 }

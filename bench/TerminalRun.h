@@ -17,6 +17,7 @@ using Clock = std::chrono::steady_clock;
 struct Program {
   std::string path;
   std::vector<std::string> setUpFiles;
+  std::vector<std::string> arguments;
 };
 
 [[noreturn]] void fail(const std::string& what);
@@ -33,6 +34,7 @@ class TerminalRun {
   TerminalRun& operator=(const TerminalRun&) = delete;
 
   pid_t pid() const { return pid_; }
+  const std::string& directory() const { return dir_; }
 
   // Reads output until the text has arrived; the time from the start. bytesRead, if
   // given, counts what arrived.

@@ -72,7 +72,7 @@ class Directory {
 
 // markat on the pseudo-terminal in the directory, at its main screen.
 struct Session : TerminalRun {
-  Session(const std::string& markat, const Directory& dir) : TerminalRun(Program{markat, {}}, dir.path()) {
+  Session(const std::string& markat, const Directory& dir) : TerminalRun(Program{markat, {}, {}}, dir.path()) {
     readUntil(kMainScreenComplete);
     readUntilQuiet(100ms);
   }

@@ -35,9 +35,9 @@ constexpr const char* kAbook = "/usr/bin/abook";
 // abook's first screen ends with its column titles.
 constexpr std::string_view kAbookScreenComplete = "Home Phone";
 
-Program markatProgram(const std::string& path) { return {path, {}}; }
+Program markatProgram(const std::string& path) { return {path, {}, {}}; }
 // abook reads ~/.abook/addressbook; an empty one is its empty list.
-Program abookProgram() { return {kAbook, {".abook/addressbook"}}; }
+Program abookProgram() { return {kAbook, {".abook/addressbook"}, {}}; }
 
 struct Options {
   std::string markat = MARKAT_BINARY;
@@ -67,6 +67,23 @@ struct StartAndExit {
   long peakKb = 0;
 };
 
+constexpr int kPeakRuns = 5;
+constexpr const char* kPeakFile = "peak-rss.kb";
+
+// The program started through the small launcher that reports its peak memory.
+Program throughPeakLauncher(const Program& program) {
+  Program launched{MARKAT_PEAK_RSS, program.setUpFiles, {kPeakFile, program.path}};
+  launched.arguments.insert(launched.arguments.end(), program.arguments.begin(), program.arguments.end());
+  return launched;
+}
+
+long reportedPeakKb(const TerminalRun& run) {
+  long kb = 0;
+  std::ifstream(run.directory() + "/" + kPeakFile) >> kb;
+  if (kb <= 0) fail("the launcher reported no peak memory");
+  return kb;
+}
+
 // In a fresh directory each run (the program makes its files), or in one directory used
 // by a first run that is not counted (the files are there, as for a user's own list).
 StartAndExit measureStartAndExit(const Program& program, std::string_view screenComplete, char quitKey, int runs,
@@ -87,7 +104,14 @@ StartAndExit measureStartAndExit(const Program& program, std::string_view screen
     if (usedDirectory && i == 0) continue;
     quit.push_back(milliseconds(ending.quitToExit));
     cpu.push_back(cpuSeconds(ending.usage));
-    result.peakKb = std::max(result.peakKb, ending.usage.ru_maxrss);
+  }
+  // Apart from the timed runs, which the launcher's extra fork would slow.
+  for (int i = 0; i < kPeakRuns; ++i) {
+    TerminalRun run(throughPeakLauncher(program), dir);
+    run.readUntil(screenComplete);
+    run.readUntilQuiet(50ms);
+    run.exit(quitKey);
+    result.peakKb = std::max(result.peakKb, reportedPeakKb(run));
   }
   if (!dir.empty()) std::filesystem::remove_all(dir);
   result.startupMs = median(startup);
