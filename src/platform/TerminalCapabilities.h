@@ -35,7 +35,8 @@ struct TerminalCapabilities {
   bool lateWrap = false;          // xenl: ... only when the next character comes
   std::string marginsOff;         // rmam
   std::string marginsOn;          // smam
-  int rows = 0;                   // the entry's own size, for when the terminal will not say
+  int rows = 0;                   // the entry's own size (or LINES and COLUMNS), for when the
+                                  // terminal will not say
   int cols = 0;
 };
 

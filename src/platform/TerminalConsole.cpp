@@ -174,7 +174,8 @@ void TerminalConsole::Impl::takeSignals() {
 
 void TerminalConsole::Impl::fitToTerminal() {
   winsize size{};
-  int rows = ScreenRows, cols = ScreenCols;
+  int rows = painter.entryRows() > 0 ? painter.entryRows() : ScreenRows;
+  int cols = painter.entryCols() > 0 ? painter.entryCols() : ScreenCols;
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     rows = size.ws_row;
     cols = size.ws_col;

@@ -23,6 +23,9 @@ class TerminalPainter {
   TerminalPainter(TerminalCapabilities capabilities, bool utf8);
 
   ColourMode colourMode() const { return mode_; }
+  // The size the terminfo entry gives, for a terminal that cannot report its own (0 if none).
+  int entryRows() const { return caps_.rows; }
+  int entryCols() const { return caps_.cols; }
 
   // Taking the terminal over (its full-screen mode) and giving it back, with the cursor
   // shown at the bottom left for the shell.
