@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -113,6 +114,30 @@ TEST_F(Foundation, UnrecognisedMenuKeyRedrawsTheMainScreen) {
   EXPECT_TRUE(pane.waitUntil(redrawnMainScreen)) << pane.dump();
   EXPECT_FALSE(pane.exited());
   EXPECT_EQ(pane.lines().at(24), kStatusLine);
+}
+
+// The write system calls a process has made, to any file.
+long writesMadeBy(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  for (std::string name; io >> name;) {
+    long value = 0;
+    io >> value;
+    if (name == "syscw:") return value;
+  }
+  return -1;
+}
+
+TEST_F(Foundation, EachScreenReachesTheTerminalInOneWrite) {
+  // Start-up writes no file, so every write counted went to the terminal: the terminal's
+  // set-up and the first screen together, then the redrawn screen.
+  TmuxPane pane = startMarkat();
+  const pid_t markat = pane.pid();
+  EXPECT_EQ(writesMadeBy(markat), 1);
+  pane.sendKeys({"z"});
+  ASSERT_TRUE(pane.waitUntil(redrawnMainScreen)) << pane.dump();
+  EXPECT_EQ(writesMadeBy(markat), 2);
+  pane.sendKeys({"x"});
+  EXPECT_EQ(pane.waitForExit(), 0) << pane.dump();
 }
 
 TEST_F(Foundation, EscThenLetterRedrawsWithoutActing) {
