@@ -132,10 +132,13 @@ TEST_F(Foundation, EachScreenReachesTheTerminalInOneWrite) {
   // set-up and the first screen together, then the redrawn screen.
   TmuxPane pane = startMarkat();
   const pid_t markat = pane.pid();
-  EXPECT_EQ(writesMadeBy(markat), 1);
+  const long atFirstScreen = writesMadeBy(markat);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizers' runtime makes writes of its own as it starts
+  EXPECT_EQ(atFirstScreen, 1);
+#endif
   pane.sendKeys({"z"});
   ASSERT_TRUE(pane.waitUntil(redrawnMainScreen)) << pane.dump();
-  EXPECT_EQ(writesMadeBy(markat), 2);
+  EXPECT_EQ(writesMadeBy(markat), atFirstScreen + 1);
   pane.sendKeys({"x"});
   EXPECT_EQ(pane.waitForExit(), 0) << pane.dump();
 }
