@@ -99,7 +99,6 @@ LoadedCapabilities loadTerminalCapabilities(int fd) {
   caps.leaveLineDrawing = stringCapability("rmacs");
   caps.enableLineDrawing = stringCapability("enacs");
   caps.lineDrawingPairs = stringCapability("acsc");
-  caps.metaOn = stringCapability("smm");
   caps.sound = stringCapability("bel");
   caps.autoMargins = flagCapability("am");
   caps.lateWrap = flagCapability("xenl");

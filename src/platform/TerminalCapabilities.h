@@ -29,7 +29,6 @@ struct TerminalCapabilities {
   std::string leaveLineDrawing;   // rmacs
   std::string enableLineDrawing;  // enacs
   std::string lineDrawingPairs;   // acsc: each line-drawing letter and what this terminal sends for it
-  std::string metaOn;             // smm: the Meta key sets the eighth bit
   std::string sound;              // bel
   bool autoMargins = false;       // am: writing the last column moves to the next row
   bool lateWrap = false;          // xenl: ... only when the next character comes

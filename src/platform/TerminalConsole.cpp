@@ -123,7 +123,6 @@ TerminalPainter painterForThisTerminal() {
 
 TerminalConsole::Impl::Impl() : painter(painterForThisTerminal()) {
   ::tcgetattr(STDIN_FILENO, &original);
-  signals.armEmergencyRestore(original, painter.emergencyBytes());
   takeOver();
 }
 
@@ -170,6 +169,7 @@ void TerminalConsole::Impl::flush() {
 void TerminalConsole::Impl::takeSignals() {
   signals.drain();
   if (signals.takeResize()) fitToTerminal();
+  if (signals.takeStop()) suspend();
 }
 
 void TerminalConsole::Impl::fitToTerminal() {
@@ -183,7 +183,9 @@ void TerminalConsole::Impl::fitToTerminal() {
   tooSmall = rows < ScreenRows || cols < ScreenCols;
   // Whatever the terminal showed is unknown now: the next render paints every cell.
   painter.forget(rows, cols);
-  if (tooSmall) {
+  // What a handler sends to end the program at once leaves the cursor on the bottom row.
+  signals.armEmergencyRestore(original, painter.emergencyBytes());
+  if (tooSmall && tookOver) {
     char text[160];
     std::snprintf(text, sizeof text, kTooSmallMessage, cols, rows);
     painter.message(text, output);
@@ -194,6 +196,7 @@ void TerminalConsole::Impl::fitToTerminal() {
 void TerminalConsole::Impl::render(const Screen& screen) {
   lastScreen = &screen;
   takeSignals();
+  if (!tookOver) return;  // stopped and ended before it was resumed in the foreground
   // A terminal has one sound; every bell and every tone plays it.
   for (; bellsPlayed < screen.bellCount(); ++bellsPlayed) painter.bell(output);
   for (; tonesPlayed < screen.toneCount(); ++tonesPlayed) painter.bell(output);
@@ -257,7 +260,8 @@ std::optional<Key> TerminalConsole::Impl::deliverable(bool waiting) {
   while (auto key = decoder.next()) {
     if (key->ch == kCtrlZ) {
       suspend();
-      continue;
+      // What came while it was stopped (the shell's kill of a stopped job) is seen at once.
+      return deliverable(waiting);
     }
     // Keys typed while the screen cannot be shown would act blind; only Break counts.
     if (tooSmall && !key->isBreak) continue;
@@ -266,9 +270,10 @@ std::optional<Key> TerminalConsole::Impl::deliverable(bool waiting) {
   return std::nullopt;
 }
 
-// Ctrl+Z in raw mode reaches the program as a byte; it stops the program as the terminal's
-// own suspend would: the terminal given back, the whole process group stopped (so that the
-// shell sees its job stopped), and on fg the screen painted again as it was.
+// Ctrl+Z in raw mode reaches the program as a byte, a stop from outside as a signal; either
+// stops the program as the terminal's own suspend would: the terminal given back, the whole
+// process group stopped (so that the shell sees its job stopped), and on fg the screen
+// painted again as it was.
 void TerminalConsole::Impl::suspend() {
   struct sigaction stop {}, previous {};
   ::sigaction(SIGTSTP, nullptr, &previous);
@@ -279,6 +284,9 @@ void TerminalConsole::Impl::suspend() {
   ::sigaction(SIGTSTP, &stop, nullptr);
   ::kill(0, SIGTSTP);
   ::sigaction(SIGTSTP, &previous, nullptr);
+  // Continued only to be ended (the shell's kill of a stopped job): the terminal is not
+  // taken again, which from the background would only stop the program once more.
+  if (signals.terminationSignal() != 0) return;
   // Resumed: the window may have another size now, and what it shows is unknown.
   takeOver();
   if (lastScreen != nullptr) render(*lastScreen);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/Cp437.h"
+
 namespace markat::platform {
 namespace {
 
@@ -23,6 +25,14 @@ constexpr AcsGlyph kOtherAcsGlyphs[] = {
     {0xF8, 'f'}, {0xF9, '~'}, {0xFA, '~'}, {0xFE, '0'},
 };
 
+// A line stands in as a line, a corner, tee or cross as '+'.
+NarrowGlyph boxGlyph(std::uint8_t byte) {
+  const char shape = kBoxShapes[byte - 0xB3];
+  if (shape == 'q') return {shape, byte == static_cast<std::uint8_t>(glyph::DoubleHorizontal) ? '=' : '-'};
+  if (shape == 'x') return {shape, '|'};
+  return {shape, '+'};
+}
+
 }  // namespace
 
 NarrowGlyph narrowGlyph(std::uint8_t byte) {
@@ -32,7 +42,7 @@ NarrowGlyph narrowGlyph(std::uint8_t byte) {
   else if (byte == 0x7F) ascii = '^';
   else if (byte < 0xB0) ascii = kLatinGlyphs[byte - 0x80];
   else if (byte < 0xB3) return {'a', '#'};  // the three shades
-  else if (byte <= 0xDA) return {kBoxShapes[byte - 0xB3], '+'};
+  else if (byte <= 0xDA) return boxGlyph(byte);
   else if (byte < 0xE0) return {'0', '#'};  // full and half blocks
   else ascii = kGreekAndMathGlyphs[byte - 0xE0];
   for (const AcsGlyph& g : kOtherAcsGlyphs)

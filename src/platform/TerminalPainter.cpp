@@ -37,9 +37,9 @@ TerminalPainter::TerminalPainter(TerminalCapabilities capabilities, bool utf8)
   }
 }
 
-std::string TerminalPainter::takeOverBytes() const {
-  return caps_.enterFullScreen + caps_.enableLineDrawing + caps_.metaOn;
-}
+// The Meta key is left as the terminal has it: the key decoder reads Alt as a leading Esc,
+// which an eighth bit (smm) would take away.
+std::string TerminalPainter::takeOverBytes() const { return caps_.enterFullScreen + caps_.enableLineDrawing; }
 
 std::string TerminalPainter::giveBackBytes() const {
   // At the bottom left, on a cleared row: where a terminal without an alternate screen
@@ -48,7 +48,10 @@ std::string TerminalPainter::giveBackBytes() const {
          caps_.clearToLineEnd + caps_.showCursor + caps_.leaveFullScreen;
 }
 
-std::string TerminalPainter::emergencyBytes() const { return caps_.plain + caps_.showCursor + caps_.leaveFullScreen; }
+std::string TerminalPainter::emergencyBytes() const {
+  return caps_.plain + withParameters(caps_.cursorAddress, terminalRows_ - 1, 0) + caps_.showCursor +
+         caps_.leaveFullScreen;
+}
 
 void TerminalPainter::forget(int terminalRows, int terminalCols) {
   terminalRows_ = terminalRows;

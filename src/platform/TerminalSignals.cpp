@@ -24,6 +24,7 @@ struct HandlerState {
   int wakeWrite = -1;
   volatile std::sig_atomic_t woken = 0;  // a byte may be waiting in the pipe
   volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t stopRequested = 0;
   volatile std::sig_atomic_t termination = 0;
   volatile std::sig_atomic_t armed = 0;
   termios original{};
@@ -57,6 +58,15 @@ void restoreTerminalNow() {
 void onResize(int) {
   int savedErrno = errno;
   g.resized = 1;
+  wake();
+  errno = savedErrno;
+}
+
+// A stop from outside (kill -TSTP): the console gives the terminal back before stopping,
+// which a handler cannot do safely, so it is done at the program's next look.
+void onStop(int) {
+  int savedErrno = errno;
+  g.stopRequested = 1;
   wake();
   errno = savedErrno;
 }
@@ -105,11 +115,17 @@ TerminalSignals::TerminalSignals() {
   if (g.installed) throw std::logic_error("the terminal signal handlers are installed already");
   makePipe();
   g.resized = 0;
+  g.stopRequested = 0;
   g.termination = 0;
   g.installed = true;
   setHandler(SIGWINCH, onResize);
   for (int signal : kTerminationSignals) setHandler(signal, onTermination);
   setHandler(SIGALRM, onGraceOver);
+  // Started without job control, the stop stays ignored: nothing could resume the program.
+  struct sigaction stop {};
+  ::sigaction(SIGTSTP, nullptr, &stop);
+  if (stop.sa_handler != SIG_IGN) setHandler(SIGTSTP, onStop);
+  else g.previous[SIGTSTP] = stop;
   g.previousTerminate = std::set_terminate(onTerminate);
 }
 
@@ -119,6 +135,7 @@ TerminalSignals::~TerminalSignals() {
   ::sigaction(SIGALRM, &g.previous[SIGALRM], nullptr);
   for (int signal : kTerminationSignals) ::sigaction(signal, &g.previous[signal], nullptr);
   ::sigaction(SIGWINCH, &g.previous[SIGWINCH], nullptr);
+  ::sigaction(SIGTSTP, &g.previous[SIGTSTP], nullptr);
   g.armed = 0;
   ::close(g.wakeRead);
   ::close(g.wakeWrite);
@@ -140,6 +157,12 @@ void TerminalSignals::drain() {
 bool TerminalSignals::takeResize() {
   if (!g.resized) return false;
   g.resized = 0;
+  return true;
+}
+
+bool TerminalSignals::takeStop() {
+  if (!g.stopRequested) return false;
+  g.stopRequested = 0;
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The signals that concern a program owning the terminal. A window resize and a request to
-// end (SIGINT, SIGTERM, SIGHUP, SIGQUIT) are recorded and wake a descriptor the console
-// polls, so that the program ends through its own Break path and closes its files. Should
+// The signals that concern a program owning the terminal. A window resize, a request to
+// stop (SIGTSTP) and a request to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT) are recorded and
+// wake a descriptor the console polls, so that the program stops or ends through its own
+// path (the terminal given back, its files closed). Should
 // the program not take the request in time, or a second one arrive, the terminal is put back
 // straight from the handler and the process ends. An uncaught exception restores it as well.
 #include <string>
@@ -26,6 +27,8 @@ class TerminalSignals {
   void drain();
   // True once for every resize (or batch of resizes) since the last call.
   bool takeResize();
+  // True once after a request to stop (SIGTSTP from outside) since the last call.
+  bool takeStop();
   // The signal that asked the program to end, or 0.
   int terminationSignal() const;
 

@@ -1,8 +1,13 @@
 // The terminal itself in tmux: suspending with Ctrl+Z and coming back with fg, terminals
 // that cannot show the screen, and keys as the real decoder sees them.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <thread>
 
 #include "model/lists/AddressRecord.h"
 #include "support/TempDir.h"
@@ -52,7 +57,16 @@ bool sameCells(const TerminalScreen& a, const TerminalScreen& b) {
   return true;
 }
 
-TEST_F(Terminal, CtrlZGivesTheShellBackAndFgRedrawsTheScreenAsItWas) {
+// How the stop arrives: Ctrl+Z typed, or SIGTSTP sent from outside (kill -TSTP).
+struct StopCase {
+  const char* name;
+  bool typed;
+};
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class TerminalStop : public Terminal, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(TerminalStop, GivesTheShellBackAndFgRedrawsTheScreenAsItWas) {
   TmuxPane pane = startShell();
   type(pane, "stty -a > " + shellQuote(shell.file("stty.before")) + "; " + shellQuote(MARKAT_BINARY));
   ASSERT_TRUE(pane.waitForText(kStatusText)) << pane.dump();
@@ -62,7 +76,8 @@ TEST_F(Terminal, CtrlZGivesTheShellBackAndFgRedrawsTheScreenAsItWas) {
   ASSERT_TRUE(pane.waitForText("HALF")) << pane.dump();
   const TerminalScreen before = pane.screen();
 
-  pane.sendKeys({"C-z"});
+  if (GetParam().typed) pane.sendKeys({"C-z"});
+  else ASSERT_EQ(::kill(pane.pid(), SIGTSTP), 0);
   ASSERT_TRUE(pane.waitUntil([](const std::vector<std::string>& lines) {
     return linesHold(lines, "Stopped") && !linesHold(lines, kStatusText);
   })) << pane.dump();
@@ -87,6 +102,38 @@ TEST_F(Terminal, CtrlZGivesTheShellBackAndFgRedrawsTheScreenAsItWas) {
   ASSERT_TRUE(pane.waitForText(kPrompt)) << pane.dump();
   type(pane, "echo STATUS-$?");
   EXPECT_TRUE(pane.waitForText("STATUS-0")) << pane.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TerminalStop,
+                         ::testing::Values(StopCase{"CtrlZ", true}, StopCase{"SigtstpFromOutside", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The state letter of /proc/PID/stat (R, S, T for stopped, Z once ended), or 0 when gone.
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : 0;
+}
+
+TEST_F(Terminal, TheShellsKillOfAStoppedRunEndsIt) {
+  TmuxPane pane = startShell();
+  type(pane, "stty -a > " + shellQuote(shell.file("stty.before")) + "; " + shellQuote(MARKAT_BINARY));
+  ASSERT_TRUE(pane.waitForText(kStatusText)) << pane.dump();
+  const pid_t markat = pane.pid();
+  pane.sendKeys({"C-z"});
+  ASSERT_TRUE(pane.waitForText("Stopped")) << pane.dump();
+  // The shell sends SIGTERM and then SIGCONT: the run ends without taking the terminal again
+  // (which from the background would stop it once more).
+  type(pane, "kill %1; stty -a > " + shellQuote(shell.file("stty.after")) + "; echo ENDED-$((40 + 2))");
+  ASSERT_TRUE(pane.waitForText("ENDED-42")) << pane.dump();
+  bool ended = false;
+  for (int tries = 0; tries < 100 && !ended; ++tries) {
+    ended = processState(markat) == 'Z' || processState(markat) == 0;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(ended) << "the killed run is still there";
+  EXPECT_EQ(shell.read("stty.after"), shell.read("stty.before"));
 }
 
 struct UnusableTerminalCase {

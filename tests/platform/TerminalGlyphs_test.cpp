@@ -20,7 +20,7 @@ class NarrowGlyphs : public ::testing::TestWithParam<GlyphCase> {};
 TEST_P(NarrowGlyphs, StandIn) {
   NarrowGlyph glyph = narrowGlyph(static_cast<std::uint8_t>(GetParam().byte));
   EXPECT_EQ(glyph.acs, GetParam().acs);
-  if (GetParam().acs == 0) {
+  if (GetParam().ascii != 0) {
     EXPECT_EQ(glyph.ascii, GetParam().ascii);
   }
 }
@@ -32,15 +32,16 @@ INSTANTIATE_TEST_SUITE_P(Table, NarrowGlyphs,
                                            GlyphCase{0xAB, 0, '%'},  // ½
                                            GlyphCase{0xAF, 0, '>'},  // »
                                            GlyphCase{0xE1, 0, 'B'},  // ß
-                                           GlyphCase{0xB3, 'x', 0},  // │
-                                           GlyphCase{0xBA, 'x', 0},  // ║
-                                           GlyphCase{0xC9, 'l', 0},  // ╔
+                                           GlyphCase{0xB3, 'x', '|'},  // │
+                                           GlyphCase{0xBA, 'x', '|'},  // ║
+                                           GlyphCase{0xC9, 'l', '+'},  // ╔
                                            GlyphCase{0xBB, 'k', 0},  // ╗
                                            GlyphCase{0xC8, 'm', 0},  // ╚
                                            GlyphCase{0xBC, 'j', 0},  // ╝
-                                           GlyphCase{0xCD, 'q', 0},  // ═
-                                           GlyphCase{0xCE, 'n', 0},  // ╬
+                                           GlyphCase{0xCD, 'q', '='},  // ═
+                                           GlyphCase{0xCE, 'n', '+'},  // ╬
                                            GlyphCase{0xDA, 'l', 0},  // ┌
+                                           GlyphCase{0xC4, 'q', '-'},  // ─
                                            GlyphCase{0xB1, 'a', 0},  // ▒
                                            GlyphCase{0xDB, '0', 0},  // █
                                            GlyphCase{0xF8, 'f', 0},  // °

@@ -158,7 +158,7 @@ TEST(PainterNarrow, BoxGlyphsUseTheTerminalsLineDrawingOrAnAsciiStandIn) {
   none.lineDrawingPairs.clear();
   TerminalPainter ascii(none, false);
   out = paintAfter(ascii, screen, [](Screen& s) { s.writeAt(3, 1, toCp437("╔═╗A")); });
-  EXPECT_EQ(out, "<3,1>+++A");
+  EXPECT_EQ(out, "<3,1>+=+A");
 }
 
 struct CornerCase {
@@ -239,7 +239,7 @@ TEST_F(Painter, AMessageClearsTheTerminalAndTheNextPaintSendsEveryCell) {
 TEST_F(Painter, TakingOverAndGivingBackFrameTheRun) {
   EXPECT_EQ(painter.takeOverBytes(), "<smcup>");
   EXPECT_EQ(painter.giveBackBytes(), "<sgr0><op><25,1><el><show><rmcup>");
-  EXPECT_EQ(painter.emergencyBytes(), "<sgr0><show><rmcup>");
+  EXPECT_EQ(painter.emergencyBytes(), "<sgr0><25,1><show><rmcup>");
   std::string out;
   painter.bell(out);
   EXPECT_EQ(out, "<bel>");
