@@ -104,6 +104,10 @@ LoadedCapabilities loadTerminalCapabilities(int fd) {
   caps.lateWrap = flagCapability("xenl");
   caps.marginsOff = stringCapability("rmam");
   caps.marginsOn = stringCapability("smam");
+  caps.insertCharacter = stringCapability("ich1");
+  caps.insertCharacters = parameterisedCapability("ich");
+  caps.enterInsert = stringCapability("smir");
+  caps.leaveInsert = stringCapability("rmir");
   caps.rows = numberCapability("lines");
   caps.cols = numberCapability("cols");
   return loaded;

@@ -34,6 +34,10 @@ struct TerminalCapabilities {
   bool lateWrap = false;          // xenl: ... only when the next character comes
   std::string marginsOff;         // rmam
   std::string marginsOn;          // smam
+  std::string insertCharacter;    // ich1: a blank put in at the cursor, the rest moved right
+  std::string insertCharacters;   // ich, taking a count
+  std::string enterInsert;        // smir: what is written is put in, not over
+  std::string leaveInsert;        // rmir
   int rows = 0;                   // the entry's own size (or LINES and COLUMNS), for when the
                                   // terminal will not say
   int cols = 0;

@@ -82,14 +82,14 @@ void TerminalPainter::paint(const Screen& screen, std::string& out) {
         }
         // A few unchanged cells just before are sent again: fewer bytes than a move.
         if (atRow_ == row && atCol_ < col && col - atCol_ <= kLongestResent)
-          for (int c = atCol_; c < col; ++c) paintCell(row, c, screen.cell(row, c), out);
+          for (int c = atCol_; c < col; ++c) paintCell(screen, row, c, out);
         const int erased = eraseBlanks(screen, row, col, out);
         for (int c = col; c < col + erased; ++c) shownAt(row, c) = screen.cell(row, c);
         if (erased > 0) {
           col += erased;
           continue;
         }
-        paintCell(row, col, cell, out);
+        paintCell(screen, row, col, out);
         shownAt(row, col) = cell;
         ++col;
       }
@@ -100,15 +100,41 @@ void TerminalPainter::paint(const Screen& screen, std::string& out) {
   placeCursor(screen, out);
 }
 
-void TerminalPainter::paintCell(int row, int col, const Cell& cell, std::string& out) {
+void TerminalPainter::paintCell(const Screen& screen, int row, int col, std::string& out) {
   const bool lastCell = row == terminalRows_ && col == terminalCols_;
   // A terminal that moves on at once after its last column would scroll: that cell is
-  // written with the margins off, or left out where they cannot be turned off.
+  // written with the margins off, or pushed in from its left, or left out.
   const bool scrolls = lastCell && caps_.autoMargins && !caps_.lateWrap;
-  if (scrolls && (caps_.marginsOff.empty() || caps_.marginsOn.empty())) return;
+  if (scrolls && (caps_.marginsOff.empty() || caps_.marginsOn.empty())) {
+    if (col > 1) pushInFromTheLeft(screen, row, col, out);
+    return;
+  }
   moveTo(row, col, out);
-  Pen wanted = penFor(cell);
   if (scrolls) out += caps_.marginsOff;
+  writeGlyph(screen.cell(row, col), out);
+  if (scrolls) out += caps_.marginsOn;
+  atCol_ = col + 1;
+  // After the last column the cursor waits to wrap, or has wrapped: its place is not known.
+  if (col >= terminalCols_) atRow_ = atCol_ = 0;
+}
+
+void TerminalPainter::pushInFromTheLeft(const Screen& screen, int row, int col, std::string& out) {
+  const bool insertsOne = !caps_.insertCharacter.empty() || !caps_.insertCharacters.empty();
+  if (!insertsOne && (caps_.enterInsert.empty() || caps_.leaveInsert.empty())) return;
+  // Written one column short, then moved into place by its neighbour put in before it.
+  moveTo(row, col - 1, out);
+  writeGlyph(screen.cell(row, col), out);
+  out += withParameters(caps_.cursorAddress, row - 1, col - 2);
+  if (!caps_.insertCharacter.empty()) out += caps_.insertCharacter;
+  else if (!caps_.insertCharacters.empty()) out += withParameters(caps_.insertCharacters, 1);
+  else out += caps_.enterInsert;
+  writeGlyph(screen.cell(row, col - 1), out);
+  if (!insertsOne) out += caps_.leaveInsert;
+  atRow_ = atCol_ = 0;
+}
+
+void TerminalPainter::writeGlyph(const Cell& cell, std::string& out) {
+  Pen wanted = penFor(cell);
   if (utf8_) {
     usePen(wanted, out);
     appendUtf8(out, cp437ToUnicode(cell.ch));
@@ -123,10 +149,6 @@ void TerminalPainter::paintCell(int row, int col, const Cell& cell, std::string&
     usePen(wanted, out);
     out += sent;
   }
-  if (scrolls) out += caps_.marginsOn;
-  atCol_ = col + 1;
-  // After the last column the cursor waits to wrap, or has wrapped: its place is not known.
-  if (col >= terminalCols_) atRow_ = atCol_ = 0;
 }
 
 int TerminalPainter::eraseBlanks(const Screen& screen, int row, int col, std::string& out) {

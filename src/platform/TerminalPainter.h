@@ -61,7 +61,11 @@ class TerminalPainter {
   // Blanks are erased in runs from this long (or to the end of the row).
   static constexpr int kShortestErased = 8;
 
-  void paintCell(int row, int col, const Cell& cell, std::string& out);
+  void paintCell(const Screen& screen, int row, int col, std::string& out);
+  // The terminal's last cell where writing it would scroll and margins stay on.
+  void pushInFromTheLeft(const Screen& screen, int row, int col, std::string& out);
+  // The cell's glyph in its colours, where the cursor is.
+  void writeGlyph(const Cell& cell, std::string& out);
   // The cells erased from col on (a run of blanks of one background), or 0.
   int eraseBlanks(const Screen& screen, int row, int col, std::string& out);
   static bool isBlank(const Cell& cell);

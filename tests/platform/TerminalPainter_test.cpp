@@ -165,6 +165,7 @@ struct CornerCase {
   const char* name;
   bool lateWrap;
   bool margins;
+  const char* insertCharacter;
   const char* sent;
 };
 void PrintTo(const CornerCase& c, std::ostream* out) { *out << c.name; }
@@ -178,6 +179,7 @@ TEST_P(PainterLastCell, NeverScrollsTheTerminal) {
     caps.marginsOff = "<rmam>";
     caps.marginsOn = "<smam>";
   }
+  caps.insertCharacter = GetParam().insertCharacter;
   TerminalPainter painter(caps, true);
   Screen screen;
   const std::string out = paintAfter(painter, screen, [](Screen& s) {
@@ -188,9 +190,11 @@ TEST_P(PainterLastCell, NeverScrollsTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PainterLastCell,
-                         ::testing::Values(CornerCase{"waits_to_wrap", true, false, "z"},
-                                           CornerCase{"margins_turned_off", false, true, "<rmam>z<smam>"},
-                                           CornerCase{"left_out", false, false, ""}),
+                         ::testing::Values(CornerCase{"waits_to_wrap", true, false, "", "z"},
+                                           CornerCase{"margins_turned_off", false, true, "", "<rmam>z<smam>"},
+                                           // z written at column 79, then y put in before it
+                                           CornerCase{"pushed_in", false, false, "<ich1>", "<25,79>z<25,79><ich1>y"},
+                                           CornerCase{"left_out", false, false, "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PainterErase, RunsOfBlanksAreErasedWhereTheErasedCellsTakeTheBackground) {
