@@ -47,7 +47,7 @@ class TerminalPainter {
  private:
   struct Pen {
     bool known = false;  // false: the terminal's attributes are not known
-    int foreground = -1;  // the colour number sent, or -1 for the terminal's default
+    int foreground = -1;  // the PC colour last sent, or -1 for the terminal's default
     int background = -1;
     bool bold = false;
     bool blink = false;
