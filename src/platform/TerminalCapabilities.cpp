@@ -10,18 +10,14 @@
 namespace markat::platform {
 namespace {
 
-std::string stringCapability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return withoutPadding(value);
-}
-
 // A parameterised capability is kept with its padding: that goes once it is filled in.
 std::string parameterisedCapability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
 }
+
+std::string stringCapability(const char* name) { return withoutPadding(parameterisedCapability(name)); }
 
 int numberCapability(const char* name) {
   int value = tigetnum(name);

@@ -56,7 +56,6 @@ std::string TerminalPainter::emergencyBytes() const {
 void TerminalPainter::forget(int terminalRows, int terminalCols) {
   terminalRows_ = terminalRows;
   terminalCols_ = terminalCols;
-  clearFirst_ = true;
   shownValid_ = false;
   pen_ = Pen{};
   atRow_ = atCol_ = 0;
@@ -65,14 +64,8 @@ void TerminalPainter::forget(int terminalRows, int terminalCols) {
 
 void TerminalPainter::paint(const Screen& screen, std::string& out) {
   if (!shownValid_ || screen.revision() != shownRevision_) {
-    if (clearFirst_) {
-      // In the terminal's own colours, so that what lies outside the grid is blank.
-      resetPen(out);
-      out += caps_.defaultColours;
-      out += caps_.clearScreen;
-      atRow_ = atCol_ = 0;
-      clearFirst_ = false;
-    }
+    // What the terminal shows is not known: it is cleared, and every cell sent.
+    if (!shownValid_) clearTerminal(out);
     for (int row = 1; row <= ScreenRows; ++row) {
       for (int col = 1; col <= ScreenCols;) {
         const Cell& cell = screen.cell(row, col);
@@ -233,10 +226,16 @@ void TerminalPainter::placeCursor(const Screen& screen, std::string& out) {
   }
 }
 
-void TerminalPainter::message(std::string_view text, std::string& out) {
+void TerminalPainter::clearTerminal(std::string& out) {
+  // In the terminal's own colours, so that what lies outside the grid is blank.
   resetPen(out);
   out += caps_.defaultColours;
   out += caps_.clearScreen;
+  atRow_ = atCol_ = 0;
+}
+
+void TerminalPainter::message(std::string_view text, std::string& out) {
+  clearTerminal(out);
   int row = 0;
   while (row < terminalRows_) {
     const std::size_t end = text.find('\n');
@@ -250,7 +249,6 @@ void TerminalPainter::message(std::string_view text, std::string& out) {
   cursorShown_ = 0;
   atRow_ = atCol_ = 0;
   shownValid_ = false;
-  clearFirst_ = true;
 }
 
 void TerminalPainter::bell(std::string& out) const { out += caps_.sound.empty() ? std::string("\a") : caps_.sound; }

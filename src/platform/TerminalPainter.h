@@ -75,6 +75,7 @@ class TerminalPainter {
   Pen penFor(const Cell& cell) const;
   void placeCursor(const Screen& screen, std::string& out);
   void resetPen(std::string& out);
+  void clearTerminal(std::string& out);
 
   TerminalCapabilities caps_;
   bool utf8_;
@@ -85,7 +86,6 @@ class TerminalPainter {
 
   int terminalRows_ = ScreenRows;
   int terminalCols_ = ScreenCols;
-  bool clearFirst_ = true;
   std::array<Cell, ScreenRows * ScreenCols> shown_{};
   bool shownValid_ = false;
   std::uint64_t shownRevision_ = 0;
