@@ -15,7 +15,8 @@ class Cp437Transliterator : public Transliterator {
   std::string toCp437(std::string_view utf8, bool& changed) override;
   std::string problem() const override;
 
-  // The non-ASCII characters of code page 437, as UTF-8: what the transform must keep.
+  // The characters that stand for record bytes as they are (code page 437's non-ASCII
+  // characters and the glyphs of control bytes), as UTF-8: what the transform must keep.
   static std::string keptCharacters();
 
  private:

@@ -10,6 +10,8 @@ namespace {
 
 bool isBlankByte(unsigned char c) { return c < 0x20 || c == ' ' || c == 0x7F; }
 
+bool isNoBreakSpace(std::string_view utf8, std::size_t at) { return utf8.substr(at, 2) == "\xC2\xA0"; }
+
 std::string joinedClean(std::initializer_list<std::string_view> parts) {
   std::string text;
   for (std::string_view part : parts) {
@@ -34,15 +36,15 @@ struct Cp437Text {
   bool transliterated = false;
 };
 
-// Transliteration can bring blanks of its own (and code page 437's no-break space, 0xFF).
+// Transliteration can bring blanks of its own; code page 437's no-break space (0xFF)
+// stays inside a line, as the file had it, and goes at its ends.
 std::string cleanedCp437(std::string_view cp437) {
   std::string out;
   for (char c : cp437) {
-    bool blank = isBlankByte(static_cast<unsigned char>(c)) || c == '\xFF';
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out += blank ? ' ' : c;
+    if ((c == ' ' || c == '\xFF') && (out.empty() || (c == ' ' && out.back() == ' '))) continue;
+    out += c;
   }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
+  while (!out.empty() && (out.back() == ' ' || out.back() == '\xFF')) out.pop_back();
   return out;
 }
 
@@ -138,7 +140,7 @@ std::optional<LaidOutRecord> layOutFixedLines(const std::vector<std::string>& fi
 bool hasText(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     auto c = static_cast<unsigned char>(utf8[i]);
-    if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xA0) {
+    if (isNoBreakSpace(utf8, i)) {
       ++i;
       continue;
     }
@@ -163,13 +165,13 @@ std::string cleanedText(std::string_view utf8) {
   bool pendingBlank = false;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     auto c = static_cast<unsigned char>(utf8[i]);
-    bool blank = isBlankByte(c);
-    if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xA0) {  // no-break space
-      blank = true;
-      ++i;
-    }
-    if (blank) {
+    if (isBlankByte(c)) {
       pendingBlank = end != begin;
+      continue;
+    }
+    // A no-break space is kept inside the text (code page 437 has it) and dropped at its ends.
+    if (isNoBreakSpace(utf8, i) && end == begin) {
+      ++i;
       continue;
     }
     if (pendingBlank) *end++ = ' ';
@@ -177,6 +179,7 @@ std::string cleanedText(std::string_view utf8) {
     *end++ = static_cast<char>(c);
   }
   out.resize(static_cast<std::size_t>(end - begin));
+  while (out.ends_with(' ') || out.ends_with("\xC2\xA0")) out.resize(out.size() - (out.back() == ' ' ? 1 : 2));
   return out;
 }
 

@@ -17,7 +17,8 @@ struct LaidOutRecord {
   std::array<bool, 5> transliterated{};
 };
 
-// Trimmed, with every run of blanks, tabs, line breaks and other control characters one blank.
+// Trimmed, with every run of blanks, tabs, line breaks and other control characters one
+// blank; a no-break space stays inside the text and goes at its ends.
 std::string cleanedText(std::string_view utf8);
 
 // US, USA, U.S., U.S.A., United States, United States of America, in any case.

@@ -6,6 +6,7 @@
 #include "model/exchange/ExchangeTestSupport.h"
 #include "model/exchange/ImportPlan.h"
 #include "model/exchange/VCardWriter.h"
+#include "support/CaseLabel.h"
 
 namespace markat::exchange {
 namespace {
@@ -34,6 +35,35 @@ TEST(RoundTrip, CsvExportImportsAsTheSameRecords) {
 TEST(RoundTrip, VCardExportImportsAsTheSameRecords) {
   EXPECT_EQ(reimported(writeVCards(importShaped())), importShaped());
 }
+
+// Every byte a line may hold (NUL is a blank, CR and LF make a list read-only), between
+// other characters of the name line and of a street line.
+class EveryByte : public ::testing::TestWithParam<int> {
+ protected:
+  std::vector<RecordLines> records() const {
+    std::string byte(1, static_cast<char>(GetParam()));
+    RecordLines record;
+    record[0] = "A" + byte + "B";
+    record[1] = "1" + byte + "2 Main St";
+    for (std::string& line : record) line.resize(LineWidth, ' ');
+    return {record};
+  }
+};
+
+TEST_P(EveryByte, ComesBackFromCsv) { EXPECT_EQ(reimported(writeCsv(records())), records()); }
+
+TEST_P(EveryByte, ComesBackFromVCard) { EXPECT_EQ(reimported(writeVCards(records())), records()); }
+
+std::vector<int> lineBytes() {
+  std::vector<int> bytes;
+  for (int b = 1; b < 0x100; ++b)
+    if (b != '\r' && b != '\n') bytes.push_back(b);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchange, EveryByte, ::testing::ValuesIn(lineBytes()), [](const auto& info) {
+  return markat::test::spelled(std::string(1, static_cast<char>(info.param)));
+});
 
 TEST(RoundTrip, CsvIsQuotedUtf8WithCrLfAndNoDeletedRecords) {
   std::vector<RecordLines> records = {test::record({"A, \"B\"", "Ä"}), test::record({" DELETED"})};

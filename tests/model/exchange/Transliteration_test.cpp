@@ -40,6 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TranslitCase{"decomposed_accent_kept", "Jose\xCC\x81", "José", true},
                       TranslitCase{"greek_name", "Σωκράτης Παπαδόπουλος", "Sokrátes Papadópoulos", true},
                       TranslitCase{"cyrillic_name", "Иван Петров", "Ivan Petrov", true},
+                      TranslitCase{"code_page_437_greek_and_glyph_kept", "φ Street ⌂", "φ Street ⌂", false},
+                      TranslitCase{"only_words_outside_code_page_437", "φ Straße Łódź ⌂ π", "φ Straße Lódz ⌂ π", true},
+                      TranslitCase{"greek_word_made_latin_whole", "Σπίτι φ", "Spíti φ", true},
+                      TranslitCase{"control_byte_glyphs_kept", "☺♥←▼", "☺♥←▼", false},
+                      TranslitCase{"no_cr_or_lf_from_their_glyphs", "a♪◙b", "a??b", true},
                       TranslitCase{"no_latin_form", "\xF0\x9F\x98\x80", "?", true},
                       TranslitCase{"malformed_utf8", "A\xFF" "B", "A?B", true}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
