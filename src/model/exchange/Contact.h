@@ -15,7 +15,9 @@ struct PostalAddress {
   std::string country;
   // 1 is the most preferred (PREF=1, TYPE=pref); 0 when the file names no preference.
   int preference = 0;
+  // What the file calls the address; neither when it does not say.
   bool home = false;
+  bool work = false;
 };
 
 struct Contact {
@@ -31,5 +33,11 @@ struct Contact {
   // (a vector, not an optional array, keeps every contact of a large file small).
   std::vector<std::string> fixedLines;
 };
+
+// A card or row with nothing in it: no name, organisation, address or line.
+inline bool isEmptyContact(const Contact& c) {
+  return c.fullName.empty() && c.prefix.empty() && c.given.empty() && c.middle.empty() && c.family.empty() &&
+         c.suffix.empty() && c.organisation.empty() && c.addresses.empty() && c.fixedLines.empty();
+}
 
 }  // namespace markat::exchange

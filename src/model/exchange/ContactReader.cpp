@@ -1,46 +1,133 @@
 #include "model/exchange/ContactReader.h"
 
-#include <algorithm>
+#include <new>
 
+#include "model/exchange/AbookReader.h"
 #include "model/exchange/CsvReader.h"
+#include "model/exchange/LdifReader.h"
+#include "model/exchange/LineReader.h"
 #include "model/exchange/TextEncoding.h"
 #include "model/exchange/VCardReader.h"
+#include "model/text/AsciiCase.h"
+#include "model/text/Blanks.h"
 
 namespace markat::exchange {
+namespace {
 
-ContactFile readContactFile(std::string_view bytes) {
-  std::string decoded;
-  if (hasUtf16Mark(bytes)) {
-    decoded = utf16ToUtf8(bytes);
-    bytes = decoded;
+// The source without the UTF-8 byte-order mark it starts with, if any.
+class WithoutMark : public ByteSource {
+ public:
+  explicit WithoutMark(ByteSource& source) : source_(source) { rewind(); }
+  std::size_t read(char* buffer, std::size_t size) override {
+    if (held_.empty()) return source_.read(buffer, size);
+    const std::size_t n = std::min(size, held_.size());
+    held_.copy(buffer, n);
+    held_.erase(0, n);
+    return n;
   }
+  void rewind() override {
+    source_.rewind();
+    char head[3];
+    std::size_t n = 0;
+    while (n < 3) {
+      const std::size_t got = source_.read(head + n, 3 - n);
+      if (got == 0) break;
+      n += got;
+    }
+    held_.assign(head, n);
+    if (held_ == "\xEF\xBB\xBF") held_.clear();
+  }
+
+ private:
+  ByteSource& source_;
+  std::string held_;
+};
+
+std::string wholeSource(ByteSource& source) {
+  std::string bytes;
+  char block[64 * 1024];
+  for (std::size_t n; (n = source.read(block, sizeof block)) > 0;) bytes.append(block, n);
+  return bytes;
+}
+
+// The kind of a file by its first line that is not blank (and, for LDIF and abook's
+// file, not a comment); None when every line is blank.
+ContactFormat formatOf(ByteSource& source) {
+  LineReader lines(source);
+  std::string_view line;
+  bool first = true;
+  while (lines.next(line)) {
+    const std::string_view text = app::trimmedOf(line, " \t\r\f");
+    if (text.empty()) continue;
+    if (first && app::equalsIgnoringAsciiCase(text.substr(0, 11), "begin:vcard")) return ContactFormat::VCard;
+    first = false;
+    if (text[0] == '#') continue;
+    if (startsLdif(text)) return ContactFormat::Ldif;
+    if (startsAbookFile(text)) return ContactFormat::Abook;
+    return ContactFormat::Csv;
+  }
+  return first ? ContactFormat::None : ContactFormat::Csv;
+}
+
+ReadOutcome readText(ByteSource& source, const ReadOptions& options, ContactSink& sink) {
+  ReadOutcome outcome;
+  outcome.format = formatOf(source);
+  source.rewind();
+  if (outcome.format == ContactFormat::None) {
+    outcome.problem = "the file is empty";
+    return outcome;
+  }
+  LineDecoder decoder(holdsMultibyteUtf8(source));
+  source.rewind();
+  LineReader lines(source);
+  switch (outcome.format) {
+    case ContactFormat::VCard: readVCards(lines, decoder, sink); break;
+    case ContactFormat::Ldif: readLdif(lines, decoder, sink); break;
+    case ContactFormat::Abook: readAbookFile(lines, decoder, sink); break;
+    case ContactFormat::Csv: {
+      CsvOptions csv;
+      csv.columns = options.columns;
+      CsvOutcome read = readCsv(lines, decoder, csv, sink);
+      if (!read.problem.empty()) {
+        outcome.format = ContactFormat::None;
+        outcome.outOfMemory = read.unreadable;
+        outcome.problem = read.unreadable ? "the CSV text could not be read to its end: " + read.problem : read.problem;
+      }
+      break;
+    }
+    case ContactFormat::None: break;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+ReadOutcome readContacts(ByteSource& source, const ReadOptions& options, ContactSink& sink) {
+  char mark[2] = {};
+  source.rewind();
+  const bool utf16 = source.read(mark, 2) == 2 && hasUtf16Mark(std::string_view(mark, 2));
+  if (utf16) {
+    // UTF-16 is turned into UTF-8 whole, then read as any other file.
+    source.rewind();
+    const std::string utf8 = utf16ToUtf8(wholeSource(source));
+    StringSource text(utf8);
+    return readText(text, options, sink);
+  }
+  WithoutMark text(source);
+  return readText(text, options, sink);
+}
+
+ContactFile readContactFile(std::string_view bytes, const ReadOptions& options) {
+  StringSource source(bytes);
+  ContactCollector collector;
+  ReadOutcome outcome = readContacts(source, options, collector);
   ContactFile file;
-  if (looksLikeVCard(bytes)) {
-    file.format = ContactFormat::VCard;
-    file.contacts = readVCards(bytes);
-    return file;
+  file.format = outcome.format;
+  file.problem = std::move(outcome.problem);
+  if (file.format != ContactFormat::None) {
+    file.contacts = std::move(collector.contacts);
+    file.notes = std::move(collector.notes);
   }
-  if (withoutUtf8Mark(bytes).find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    file.problem = "the file is empty";
-    return file;
-  }
-  // Text holds no control bytes but tabs, line ends and form feeds; anything else is a
-  // file of another kind.
-  auto isControl = [](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || byte == 0x7F;
-  };
-  if (std::any_of(bytes.begin(), bytes.end(), isControl)) {
-    file.problem = "the file is neither vCard nor CSV text";
-    return file;
-  }
-  CsvContacts csv = readCsvContacts(textToUtf8(bytes));
-  if (!csv.problem.empty()) {
-    file.problem = (csv.unreadable ? "the CSV text could not be read to its end: " : "not an address CSV: ") + csv.problem;
-    return file;
-  }
-  file.format = ContactFormat::Csv;
-  file.contacts = std::move(csv.contacts);
   return file;
 }
 

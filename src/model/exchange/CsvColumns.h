@@ -1,8 +1,10 @@
 #pragma once
-// The column names of the address books' CSV exports, and what each column holds.
+// The column names of CSV address files, the big address books' and the words people put
+// over their own spreadsheets' columns, and what each column holds.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace markat::exchange {
 
@@ -11,6 +13,8 @@ enum class CsvField {
   First,
   Middle,
   Last,
+  Prefix,
+  Suffix,
   Organisation,
   AddressKind,  // a column naming the kind of an address ("Home", "* Work")
   Formatted,    // the whole address in one text
@@ -25,13 +29,33 @@ enum class CsvField {
 
 struct CsvColumn {
   CsvField field;
-  // Columns of one address share a slot ("home", "work", "address1"); empty for the rest.
+  // Columns of one address share a slot ("home", "work", "address1", "main" for a
+  // spreadsheet's one address); empty for the rest.
   std::string slot;
   bool homeSlot = false;
+  bool workSlot = false;
 };
 
-// What a header cell names, matched without regard to case; nullopt for columns that
-// import does not use (telephone, e-mail, notes...).
+// The role of each column, nullopt for a column that is not read.
+using CsvColumns = std::vector<std::optional<CsvColumn>>;
+
+// What a header cell names (any case; blanks, dots, hyphens and underscores left out);
+// nullopt for columns that import does not use (telephone, e-mail, notes...).
 std::optional<CsvColumn> csvColumnNamed(std::string_view header);
+
+// The columns of a first row that is a header: one that names at least two roles. Words
+// whose meaning depends on the others are settled here: "Name" (or "Nom") is the family
+// name beside a first-name column without a family-name one, else the full name; "Nome"
+// (or "Nombre") the first name beside a family-name column, else the full name.
+std::optional<CsvColumns> csvHeaderColumns(const std::vector<std::string>& cells);
+
+// Whether the columns hold any part of an address (a street, a city...).
+bool namesAddressColumns(const CsvColumns& columns);
+
+// The roles of --columns, a comma-separated list of the words name, first, middle, last,
+// prefix, suffix, company, street, street2, street3, pobox, city, region (or state),
+// postcode (or zip), country and "-" for a column to skip. nullopt when a word is none of
+// them; unknown then holds it.
+std::optional<CsvColumns> csvColumnList(std::string_view list, std::string& unknown);
 
 }  // namespace markat::exchange

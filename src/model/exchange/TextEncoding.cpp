@@ -17,6 +17,8 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+char32_t windows1252Char(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : b; }
+
 bool namedAnyOf(std::string_view charset, std::initializer_list<std::string_view> names) {
   for (std::string_view name : names)
     if (app::equalsIgnoringAsciiCase(charset, name)) return true;
@@ -69,8 +71,7 @@ std::string windows1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
-    auto b = static_cast<unsigned char>(c);
-    platform::appendUtf8(out, b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : b);
+    platform::appendUtf8(out, windows1252Char(static_cast<unsigned char>(c)));
   }
   return out;
 }
@@ -80,6 +81,71 @@ std::string charsetToUtf8(std::string_view bytes, std::string_view charset) {
   if (namedAnyOf(charset, {"windows-1252", "cp1252", "x-cp1252"})) return windows1252ToUtf8(bytes);
   if (isValidUtf8(bytes)) return std::string(bytes);
   return windows1252ToUtf8(bytes);
+}
+
+bool holdsMultibyteUtf8(ByteSource& source) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  // A sequence cut by the end of a block is looked at again with the next one.
+  std::string buffer;
+  std::size_t kept = 0;
+  for (;;) {
+    buffer.resize(kept + kBlock);
+    const std::size_t n = source.read(buffer.data() + kept, kBlock);
+    buffer.resize(kept + n);
+    std::string_view text = buffer;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const auto lead = static_cast<unsigned char>(text[at]);
+      if (lead < 0x80) {
+        ++at;
+        continue;
+      }
+      const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      if (n > 0 && at + length > text.size()) break;  // completed by the next block
+      std::size_t end = at;
+      if (nextUtf8(text, end) != ReplacementCharacter || text.substr(at, end - at) == "\xEF\xBF\xBD") return true;
+      at = end;
+    }
+    if (n == 0) return false;
+    kept = text.size() - at;
+    buffer.erase(0, at);
+  }
+}
+
+bool appendUtf8OrWindows1252(std::string_view bytes, std::string& out) {
+  bool mixed = false;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    // The run of ASCII in one append.
+    std::size_t end = at;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+    out.append(bytes.data() + at, end - at);
+    at = end;
+    if (at == bytes.size()) break;
+    std::size_t after = at;
+    if (nextUtf8(bytes, after) != ReplacementCharacter || bytes.substr(at, after - at) == "\xEF\xBF\xBD") {
+      out.append(bytes.data() + at, after - at);
+      at = after;
+      continue;
+    }
+    platform::appendUtf8(out, windows1252Char(static_cast<unsigned char>(bytes[at++])));
+    mixed = true;
+  }
+  return mixed;
+}
+
+std::string_view LineDecoder::decode(std::string_view raw, bool& mixed) {
+  mixed = false;
+  std::size_t ascii = 0;
+  while (ascii < raw.size() && static_cast<unsigned char>(raw[ascii]) < 0x80) ++ascii;
+  if (ascii == raw.size()) return raw;
+  text_.clear();
+  if (utf8_) {
+    mixed = appendUtf8OrWindows1252(raw, text_);
+  } else {
+    text_ = windows1252ToUtf8(raw);
+  }
+  return text_;
 }
 
 std::string textToUtf8(std::string_view bytes) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/exchange/ByteSource.h"
+
 namespace markat::exchange {
 
 bool hasUtf16Mark(std::string_view bytes);
@@ -25,5 +27,26 @@ std::string charsetToUtf8(std::string_view bytes, std::string_view charset);
 // A whole file as UTF-8: by its byte-order mark, else as UTF-8 when it is valid UTF-8,
 // else as windows-1252.
 std::string textToUtf8(std::string_view bytes);
+
+// Whether the source holds at least one valid UTF-8 sequence of more than one byte: then
+// it is read as UTF-8, else as windows-1252. Read up to the first such sequence only.
+bool holdsMultibyteUtf8(ByteSource& source);
+
+// Appends bytes to out as UTF-8: valid UTF-8 sequences as they are, every other byte as
+// windows-1252. True when there was such a byte.
+bool appendUtf8OrWindows1252(std::string_view bytes, std::string& out);
+
+// How the lines of one file are decoded, chosen once for the file.
+class LineDecoder {
+ public:
+  explicit LineDecoder(bool utf8) : utf8_(utf8) {}
+  // The line as UTF-8 (valid until the next call); mixed is set when a file read as
+  // UTF-8 held bytes that are not, read as windows-1252 (the line is worth a report).
+  std::string_view decode(std::string_view raw, bool& mixed);
+
+ private:
+  bool utf8_;
+  std::string text_;
+};
 
 }  // namespace markat::exchange

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "model/exchange/LineReader.h"
 #include "model/exchange/QuotedPrintable.h"
 #include "model/exchange/TextEncoding.h"
 #include "model/exchange/Utf8.h"
@@ -25,32 +26,34 @@ std::string_view unquoted(std::string_view text) {
   return text;
 }
 
-// The physical lines of the file, without their CR LF or LF. The line after the current
-// one is found once, as peek() and then next().
+// The lines of the file with one line of look-ahead: peek() shows the line after the one
+// next() gave, which stays valid until next() is called again.
 class PhysicalLines {
  public:
-  explicit PhysicalLines(std::string_view text) : text_(text) { find(); }
-  bool atEnd() const { return at_ >= text_.size(); }
-  std::string_view peek() const { return line_; }
+  explicit PhysicalLines(LineReader& lines) : lines_(lines) { find(); }
+  bool atEnd() const { return !haveAhead_; }
+  std::string_view peek() const { return ahead_; }
+  // The number of the line next() gave last.
+  int lineNumber() const { return number_; }
   std::string_view next() {
-    std::string_view line = line_;
-    at_ = after_;
+    current_.swap(ahead_);
+    number_ = aheadNumber_;
     find();
-    return line;
+    return current_;
   }
 
  private:
   void find() {
-    std::size_t end = text_.find('\n', at_);
-    after_ = end == std::string_view::npos ? text_.size() : end + 1;
-    line_ = at_ >= text_.size() ? std::string_view() : text_.substr(at_, (end == std::string_view::npos ? text_.size() : end) - at_);
-    if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
+    std::string_view line;
+    haveAhead_ = lines_.next(line);
+    ahead_.assign(haveAhead_ ? line : std::string_view());
+    aheadNumber_ = lines_.lineNumber();
   }
 
-  std::string_view text_;
-  std::size_t at_ = 0;
-  std::size_t after_ = 0;
-  std::string_view line_;
+  LineReader& lines_;
+  std::string current_, ahead_;
+  bool haveAhead_ = false;
+  int number_ = 0, aheadNumber_ = 0;
 };
 
 // The colon that ends a property's name and parameters; quoted parameter values may hold colons.
@@ -196,52 +199,65 @@ PostalAddress addressOf(const std::vector<std::string>& parts, std::size_t count
   return address;
 }
 
+// The properties a record is made of; the others (photos, notes, keys) are passed over
+// without being unfolded.
+bool isReadProperty(std::string_view line) {
+  std::size_t end = line.find_first_of(":;");
+  std::string_view name = line.substr(0, end);
+  if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  for (std::string_view read : {"begin", "end", "version", "fn", "n", "org", "adr"})
+    if (sameWord(name, read)) return true;
+  return false;
+}
+
 class CardReader {
  public:
-  explicit CardReader(std::string_view text) : lines_(text) { contacts_.reserve(cardsIn(text)); }
+  CardReader(LineReader& lines, LineDecoder& decoder, ContactSink& sink) : lines_(lines), decoder_(decoder), sink_(sink) {}
 
-  std::vector<Contact> read() {
+  void read() {
     while (!lines_.atEnd()) {
       std::string_view line = logicalLine();
       if (!line.empty()) property(line);
     }
-    if (depth_ > 0) contacts_.push_back(std::move(card_));
-    return std::move(contacts_);
+    if (depth_ > 0) {
+      sink_.note(ReadNote{ReadNote::Kind::UnendedCard, beginLine_, {}});
+      handOut();
+    }
   }
 
  private:
-  // The BEGIN:VCARD lines: a bound on the cards, so the vector grows once.
-  static std::size_t cardsIn(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-      at = text.find_first_not_of(" \t", at);
-      if (at == std::string_view::npos) break;
-      if (sameWord(text.substr(at, 11), "begin:vcard")) ++count;
-      at = text.find('\n', at);
-      if (at == std::string_view::npos) break;
-    }
-    return count;
+  void handOut() {
+    if (!isEmptyContact(card_)) sink_.contact(card_);
   }
 
   // One property, its folded continuations and (QUOTED-PRINTABLE) soft line breaks joined:
   // the physical line itself unless it is folded, else joined_.
   std::string_view logicalLine() {
     std::string_view first = lines_.next();
+    line_ = lines_.lineNumber();
+    const bool read = isReadProperty(first);
+    // first is gone once the next line is taken: what is asked of it later is asked now.
+    const bool skippedQuotedPrintable = !read && softBreakInQuotedPrintable(first);
     std::string_view line = first;
+    bool lastEndsInEquals = !first.empty() && first.back() == '=';
     for (;;) {
       std::string_view next = lines_.peek();
       const bool folded = !lines_.atEnd() && !next.empty() && (next[0] == ' ' || next[0] == '\t');
-      const bool softBreak = !folded && !lines_.atEnd() && !line.empty() && line.back() == '=' && softBreakInQuotedPrintable(line);
-      if (!folded && !softBreak) return line;
-      if (line.data() == first.data()) joined_.assign(first);
-      // 2.1 folds at whitespace and keeps it; 3.0 and 4.0 insert one blank to remove.
-      if (folded) {
-        joined_.append(version21_ ? next : next.substr(1));
-      } else {
-        joined_ += '\n';
-        joined_.append(next);
+      const bool softBreak = !folded && !lines_.atEnd() && lastEndsInEquals &&
+                             (read ? softBreakInQuotedPrintable(line) : skippedQuotedPrintable);
+      if (!folded && !softBreak) return read ? line : std::string_view();
+      if (read) {
+        if (line.data() == first.data()) joined_.assign(first);
+        // 2.1 folds at whitespace and keeps it; 3.0 and 4.0 insert one blank to remove.
+        if (folded) {
+          joined_.append(version21_ ? next : next.substr(1));
+        } else {
+          joined_ += '\n';
+          joined_.append(next);
+        }
+        line = joined_;
       }
-      line = joined_;
+      lastEndsInEquals = !next.empty() && next.back() == '=';
       lines_.next();
     }
   }
@@ -265,12 +281,13 @@ class CardReader {
       if (sameWord(value, "vcard") && depth_++ == 0) {
         card_ = Contact();
         version21_ = false;
+        beginLine_ = line_;
       }
       return;
     }
     if (depth_ == 0) return;
     if (sameWord(name, "end")) {
-      if (sameWord(value, "vcard") && --depth_ == 0) contacts_.push_back(std::move(card_));
+      if (sameWord(value, "vcard") && --depth_ == 0) handOut();
       return;
     }
     if (depth_ != 1) return;
@@ -307,25 +324,45 @@ class CardReader {
       appendQuotedPrintable(value, raw_);
       value = raw_;
     }
-    if (params.charset.empty() && isValidUtf8(value)) return value;
-    text_ = params.charset.empty() ? windows1252ToUtf8(value) : charsetToUtf8(value, params.charset);
-    return text_;
+    if (!params.charset.empty()) {
+      text_ = charsetToUtf8(value, params.charset);
+      return text_;
+    }
+    bool mixed = false;
+    std::string_view text = decoder_.decode(value, mixed);
+    if (mixed) sink_.note(ReadNote{ReadNote::Kind::NotUtf8, line_, {}});
+    return text;
   }
 
   PhysicalLines lines_;
+  LineDecoder& decoder_;
+  ContactSink& sink_;
   std::string joined_;
   std::vector<std::string> parts_;
   std::string raw_;
   std::string text_;
-  std::vector<Contact> contacts_;
   Contact card_;
   int depth_ = 0;
   bool version21_ = false;
+  int line_ = 0;       // the first line of the property being read
+  int beginLine_ = 0;  // the BEGIN:VCARD of the card being read
 };
+
 
 }  // namespace
 
-std::vector<Contact> readVCards(std::string_view bytes) { return CardReader(withoutUtf8Mark(bytes)).read(); }
+void readVCards(LineReader& lines, LineDecoder& decoder, ContactSink& sink) { CardReader(lines, decoder, sink).read(); }
+
+std::vector<Contact> readVCards(std::string_view bytes) {
+  bytes = withoutUtf8Mark(bytes);
+  StringSource source(bytes);
+  LineDecoder decoder(holdsMultibyteUtf8(source));
+  source.rewind();
+  LineReader lines(source);
+  ContactCollector collector;
+  readVCards(lines, decoder, collector);
+  return std::move(collector.contacts);
+}
 
 bool looksLikeVCard(std::string_view bytes) {
   std::string_view text = withoutUtf8Mark(bytes);

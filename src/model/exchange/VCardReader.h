@@ -4,14 +4,20 @@
 #include <vector>
 
 #include "model/exchange/Contact.h"
+#include "model/exchange/ContactSink.h"
+#include "model/exchange/LineReader.h"
+#include "model/exchange/TextEncoding.h"
 
 namespace markat::exchange {
 
-// The cards of a vCard file, in order. bytes is the file without any UTF-16 coding
-// (a UTF-8 byte-order mark is passed over); each value is read in its CHARSET, else as
-// UTF-8 when it is valid UTF-8, else as windows-1252. Text outside BEGIN:VCARD ...
-// END:VCARD and properties of nested cards are ignored; a card left open at the end of
-// the file counts.
+// The cards of a vCard file to sink, in order; each value is read in its CHARSET, else by
+// the decoder. Text outside BEGIN:VCARD ... END:VCARD, properties of nested cards and
+// empty cards are passed over; a card left open at the end of the file counts, and is
+// noted.
+void readVCards(LineReader& lines, LineDecoder& decoder, ContactSink& sink);
+
+// The same for a whole file without any UTF-16 coding (a UTF-8 byte-order mark is passed
+// over).
 std::vector<Contact> readVCards(std::string_view bytes);
 
 // Whether the text (after blank lines and a byte-order mark) starts a vCard.

@@ -39,9 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Margaret Hale | Thornton Mills | 12 Helstone Lane | Springfield IL 62701"}, 1},
         FixtureCase{"google_current.csv", ContactFormat::Csv,
                     {"Ada King Lovelace | Analytical Engines | 12 St James Sq | London SW1Y 4JH | United Kingdom"}, 0},
+        // Outlook's Title is the name's prefix.
         FixtureCase{"outlook.csv", ContactFormat::Csv,
-                    {"Elizabeth Bennet | Pemberley Estates | Longbourn House | 1 Meryton Road | Hertford TX 75001",
-                     "Fitzwilliam Darcy | Pemberley Estates | 2 Derby Street | Lambton CO 80202"},
+                    {"Miss Elizabeth Bennet | Pemberley Estates | Longbourn House | 1 Meryton Road | Hertford TX 75001",
+                     "Mr. Fitzwilliam Darcy | Pemberley Estates | 2 Derby Street | Lambton CO 80202"},
                     0},
         // Six lines: the organisation gives way.
         FixtureCase{"thunderbird.csv", ContactFormat::Csv,
