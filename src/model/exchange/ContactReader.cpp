@@ -14,6 +14,8 @@
 namespace markat::exchange {
 namespace {
 
+constexpr const char* NotText = "the file is neither vCard, LDIF, abook nor CSV text";
+
 // The source without the UTF-8 byte-order mark it starts with, if any.
 class WithoutMark : public ByteSource {
  public:
@@ -103,9 +105,14 @@ ReadOutcome readText(ByteSource& source, const ReadOptions& options, ContactSink
 }  // namespace
 
 ReadOutcome readContacts(ByteSource& source, const ReadOptions& options, ContactSink& sink) {
-  char mark[2] = {};
   source.rewind();
-  const bool utf16 = source.read(mark, 2) == 2 && hasUtf16Mark(std::string_view(mark, 2));
+  char block[4096];
+  std::size_t n = 0;
+  for (std::size_t got; n < sizeof block && (got = source.read(block + n, sizeof block - n)) > 0;) n += got;
+  const std::string_view head(block, n);
+  const bool utf16 = hasUtf16Mark(head);
+  // No text of these kinds holds a NUL (a device of zeros, an image) but UTF-16's.
+  if (!utf16 && head.find('\0') != std::string_view::npos) return ReadOutcome{ContactFormat::None, NotText, false};
   if (utf16) {
     // UTF-16 is turned into UTF-8 whole, then read as any other file.
     source.rewind();

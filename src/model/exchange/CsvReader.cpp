@@ -343,7 +343,7 @@ CsvOutcome readCsv(LineReader& lines, LineDecoder& decoder, const CsvOptions& op
   std::string fed;
   std::string_view raw;
   while (lines.next(raw)) {
-    if (holdsControlBytes(raw)) return CsvOutcome{"the file is neither vCard nor CSV text", false};
+    if (holdsControlBytes(raw)) return CsvOutcome{"the file is neither vCard, LDIF, abook nor CSV text", false};
     bool mixed = false;
     std::string_view line = decoder.decode(raw, mixed);
     if (mixed) sink.note(ReadNote{ReadNote::Kind::NotUtf8, lines.lineNumber(), {}});

@@ -43,61 +43,75 @@ std::string duplicateKey(const RecordLines& lines) {
   return key;
 }
 
+ImportPlanner::ImportPlanner(const std::vector<RecordLines>& existing, Transliterator& transliterator, NoteSink onNote)
+    : transliterator_(transliterator), onNote_(std::move(onNote)), existing_(existing.size()) {
+  for (std::size_t i = 0; i < existing.size(); ++i) seen_.emplace(duplicateKey(existing[i]), -static_cast<int>(i + 1));
+}
+
+void ImportPlanner::add(const Contact& contact) {
+  ImportNote skipped;
+  skipped.kind = ImportNote::Kind::WithoutAddress;
+  skipped.contactName = contactName(contact);
+  // Once the list is full, a contact with an address is past the limit whatever it
+  // holds, so it is not laid out at all: a big address book is planned in one pass.
+  if (existing_ + plan_.records.size() >= MaxListRecords && hasAddress(contact)) {
+    ++plan_.counts.listFull;
+    skipped.kind = ImportNote::Kind::ListFull;
+    return note(std::move(skipped));
+  }
+  std::optional<LaidOutRecord> record = layOutContact(contact, transliterator_);
+  if (!record) {
+    ++plan_.counts.withoutAddress;
+    return note(std::move(skipped));
+  }
+  std::string key = duplicateKey(record->lines);
+  if (auto equal = seen_.find(key); equal != seen_.end()) {
+    ++plan_.counts.duplicates;
+    skipped.kind = ImportNote::Kind::Duplicate;
+    skipped.recordNumber = equal->second < 0 ? -equal->second : equal->second;
+    skipped.duplicateInList = equal->second < 0;
+    return note(std::move(skipped));
+  }
+  const int number = static_cast<int>(existing_ + plan_.records.size() + 1);
+  seen_.emplace(std::move(key), number);
+  for (int i = 0; i < 5; ++i) {
+    for (auto [flag, kind, count] : {std::tuple{record->shortened[i], ImportNote::Kind::Shortened, &plan_.counts.linesShortened},
+                                     std::tuple{record->transliterated[i], ImportNote::Kind::Transliterated,
+                                                &plan_.counts.linesTransliterated}}) {
+      if (!flag) continue;
+      ++*count;
+      ImportNote line;
+      line.kind = kind;
+      line.contactName = skipped.contactName;
+      line.recordNumber = number;
+      line.line = i + 1;
+      line.lineText = trimmedUtf8(record->lines[i]);
+      note(std::move(line));
+    }
+  }
+  plan_.records.push_back(std::move(record->lines));
+  ++plan_.counts.imported;
+}
+
 ImportPlan planImport(const std::vector<RecordLines>& existing, const std::vector<Contact>& contacts,
                       Transliterator& transliterator) {
-  ImportPlan plan;
-  // Key -> record number, negative for records already in the list.
-  std::unordered_map<std::string, int> seen;
-  for (std::size_t i = 0; i < existing.size(); ++i) seen.emplace(duplicateKey(existing[i]), -static_cast<int>(i + 1));
-
-  for (const Contact& contact : contacts) {
-    ImportNote skipped;
-    skipped.kind = ImportNote::Kind::WithoutAddress;
-    skipped.contactName = contactName(contact);
-    // Once the list is full, a contact with an address is past the limit whatever it
-    // holds, so it is not laid out at all: a big address book is planned in one pass.
-    if (existing.size() + plan.records.size() >= MaxListRecords && hasAddress(contact)) {
-      ++plan.counts.listFull;
-      skipped.kind = ImportNote::Kind::ListFull;
-      plan.notes.push_back(std::move(skipped));
-      continue;
-    }
-    std::optional<LaidOutRecord> record = layOutContact(contact, transliterator);
-    if (!record) {
-      ++plan.counts.withoutAddress;
-      plan.notes.push_back(std::move(skipped));
-      continue;
-    }
-    std::string key = duplicateKey(record->lines);
-    if (auto equal = seen.find(key); equal != seen.end()) {
-      ++plan.counts.duplicates;
-      skipped.kind = ImportNote::Kind::Duplicate;
-      skipped.recordNumber = equal->second < 0 ? -equal->second : equal->second;
-      skipped.duplicateInList = equal->second < 0;
-      plan.notes.push_back(std::move(skipped));
-      continue;
-    }
-    const int number = static_cast<int>(existing.size() + plan.records.size() + 1);
-    seen.emplace(std::move(key), number);
-    for (int i = 0; i < 5; ++i) {
-      for (auto [flag, kind, count] : {std::tuple{record->shortened[i], ImportNote::Kind::Shortened, &plan.counts.linesShortened},
-                                       std::tuple{record->transliterated[i], ImportNote::Kind::Transliterated,
-                                                  &plan.counts.linesTransliterated}}) {
-        if (!flag) continue;
-        ++*count;
-        ImportNote note;
-        note.kind = kind;
-        note.contactName = skipped.contactName;
-        note.recordNumber = number;
-        note.line = i + 1;
-        note.lineText = trimmedUtf8(record->lines[i]);
-        plan.notes.push_back(std::move(note));
-      }
-    }
-    plan.records.push_back(std::move(record->lines));
-    ++plan.counts.imported;
-  }
+  std::vector<ImportNote> notes;
+  ImportPlanner planner(existing, transliterator, [&](const ImportNote& note) { notes.push_back(note); });
+  for (const Contact& contact : contacts) planner.add(contact);
+  ImportPlan plan = planner.take();
+  plan.notes = std::move(notes);
   return plan;
+}
+
+std::string_view reasonOf(const ImportNote& note) {
+  switch (note.kind) {
+    case ImportNote::Kind::WithoutAddress: return "no postal address";
+    case ImportNote::Kind::Duplicate: return "the same as a record before it";
+    case ImportNote::Kind::ListFull: return "the list is full";
+    case ImportNote::Kind::Shortened: return "line shortened";
+    case ImportNote::Kind::Transliterated: return "line transliterated";
+  }
+  return "";
 }
 
 std::string describe(const ImportNote& note) {
@@ -119,7 +133,7 @@ std::string describe(const ImportNote& note) {
 }
 
 std::string summaryLine(const ImportCounts& counts) {
-  const int skipped = counts.withoutAddress + counts.duplicates + counts.listFull;
+  const int skipped = counts.withoutAddress + counts.notPostal + counts.duplicates + counts.listFull;
   std::string line = "imported " + std::to_string(counts.imported) + ", skipped " + std::to_string(skipped);
   std::string reasons;
   auto reason = [&](int n, std::string text) {
@@ -127,6 +141,7 @@ std::string summaryLine(const ImportCounts& counts) {
     reasons += (reasons.empty() ? "" : ", ") + text;
   };
   reason(counts.withoutAddress, std::to_string(counts.withoutAddress) + " without address");
+  reason(counts.notPostal, std::to_string(counts.notPostal) + " not a postal address");
   reason(counts.duplicates, counted(counts.duplicates, "duplicate", "duplicates"));
   reason(counts.listFull, std::to_string(counts.listFull) + " past the " + std::to_string(MaxListRecords) + "-record limit");
   if (!reasons.empty()) line += " (" + reasons + ")";

@@ -1,6 +1,9 @@
 #pragma once
 // What an import adds to a list, and what it tells the user about it.
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/exchange/Contact.h"
@@ -28,6 +31,7 @@ struct ImportCounts {
   int listFull = 0;
   int linesShortened = 0;
   int linesTransliterated = 0;
+  int notPostal = 0;  // rows of e-mail addresses or telephone numbers the reader passed over
 };
 
 struct ImportPlan {
@@ -36,12 +40,37 @@ struct ImportPlan {
   ImportCounts counts;
 };
 
+// Plans an import one contact at a time, so that a file of any size is planned in the
+// memory of the records it adds. A contact is skipped when it has no postal address, when
+// its record equals (case and blanks aside) one in the list or one made earlier, or when
+// the list already holds MaxListRecords records.
+class ImportPlanner {
+ public:
+  using NoteSink = std::function<void(const ImportNote&)>;
+  // existing: the undeleted records of the list. Notes go to onNote as they arise.
+  ImportPlanner(const std::vector<RecordLines>& existing, Transliterator& transliterator, NoteSink onNote);
+  void add(const Contact& contact);
+  void countNotPostal() { ++plan_.counts.notPostal; }
+  // The records and counts (notes went to onNote).
+  ImportPlan take() { return std::move(plan_); }
+
+ private:
+  void note(ImportNote note) { onNote_(note); }
+
+  Transliterator& transliterator_;
+  NoteSink onNote_;
+  std::size_t existing_;
+  // Key -> record number, negative for records already in the list.
+  std::unordered_map<std::string, int> seen_;
+  ImportPlan plan_;
+};
+
 // existing: the undeleted records of the list; contacts: those of every file, in order.
-// A contact is skipped when it has no postal address, when its record equals (case and
-// blanks aside) one in the list or one made earlier, or when the list already holds
-// MaxListRecords records.
 ImportPlan planImport(const std::vector<RecordLines>& existing, const std::vector<Contact>& contacts,
                       Transliterator& transliterator);
+
+// What a note is about, as the report counts it past ten alike ("no postal address").
+std::string_view reasonOf(const ImportNote& note);
 
 // One line of the report for a note (UTF-8), e.g.
 // record 12 (Jane Doe): line 3 shortened to "1200 Long Avenue North, Apt"

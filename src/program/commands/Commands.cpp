@@ -14,7 +14,7 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"import", "[--list NAME] [--dry-run] FILE...", runImportCommand},
+    {"import", "[--list NAME] [--dry-run] [--columns LIST] FILE...", runImportCommand},
     {"export", "[--list NAME] [--format csv|vcard] [--output FILE]", runExportCommand},
     {"envelopes",
      "[--list NAME] [--record SPEC | --match TEXT] [--attention TEXT] [--to DEST] [--envelope SIZE] [--paper SIZE] "

@@ -1,34 +1,70 @@
-// markat import: the postal addresses of vCard and CSV files added to a list, which is
-// replaced whole once every file has been read.
+// markat import: the postal addresses of vCard, CSV, LDIF and abook files added to a
+// list, which is replaced whole once every file has been read. Files are read as streams
+// and planned contact by contact, so memory does not grow with them.
 #include <cstdio>
+#include <new>
 
 #include "model/exchange/ContactReader.h"
 #include "model/exchange/Cp437Transliterator.h"
 #include "model/exchange/ImportPlan.h"
+#include "model/exchange/ImportReport.h"
 #include "model/lists/AddressDatabase.h"
 #include "program/commands/CommandArguments.h"
 #include "program/commands/CommandPaths.h"
 #include "program/commands/Commands.h"
+#include "program/commands/ImportSource.h"
 #include "program/commands/ListRecords.h"
 
 namespace markat::app {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--list", true}, {"--dry-run", false}};
+constexpr OptionSpec kOptions[] = {{"--list", true}, {"--dry-run", false}, {"--columns", true}};
 
-std::vector<exchange::Contact> readContacts(const std::string& directory, const std::vector<std::string>& paths) {
-  std::vector<exchange::Contact> contacts;
-  for (const std::string& path : paths) {
-    exchange::ContactFile file = exchange::readContactFile(readNamedFile(directory, path));
-    if (file.format == exchange::ContactFormat::None)
-      throw CommandFailure("cannot import " + path + ": " + file.problem);
-    if (contacts.empty())
-      contacts = std::move(file.contacts);
-    else
-      contacts.insert(contacts.end(), std::make_move_iterator(file.contacts.begin()),
-                      std::make_move_iterator(file.contacts.end()));
+// What a file's reader hands out goes straight to the plan and the report.
+class PlanningSink : public exchange::ContactSink {
+ public:
+  PlanningSink(exchange::ImportPlanner& planner, exchange::ImportReport& report, const std::string& file)
+      : planner_(planner), report_(report), file_(file) {}
+  void contact(const exchange::Contact& contact) override { planner_.add(contact); }
+  void note(const exchange::ReadNote& note) override {
+    if (note.kind == exchange::ReadNote::Kind::NotPostal) planner_.countNotPostal();
+    report_.add(note, file_);
   }
-  return contacts;
+
+ private:
+  exchange::ImportPlanner& planner_;
+  exchange::ImportReport& report_;
+  const std::string& file_;
+};
+
+void readContacts(const std::string& directory, const std::vector<std::string>& paths,
+                  const exchange::ReadOptions& options, exchange::ImportPlanner& planner, exchange::ImportReport& report) {
+  for (const std::string& path : paths) {
+    exchange::ReadOutcome outcome;
+    try {
+      ImportSource source(directory, path);
+      PlanningSink sink(planner, report, path);
+      outcome = exchange::readContacts(source, options, sink);
+    } catch (const std::bad_alloc&) {
+      outcome.outOfMemory = true;
+    }
+    if (outcome.outOfMemory) throw CommandFailure("not enough memory to read " + path + "; nothing imported");
+    if (outcome.format == exchange::ContactFormat::None)
+      throw CommandFailure("cannot import " + path + ": " + outcome.problem);
+  }
+}
+
+exchange::ReadOptions readOptions(const CommandArguments& args) {
+  exchange::ReadOptions options;
+  const std::optional<std::string> list = args.value("--columns");
+  if (!list) return options;
+  std::string unknown;
+  options.columns = exchange::csvColumnList(*list, unknown);
+  if (!options.columns)
+    throw UsageError("--columns: \"" + unknown +
+                     "\" is no column name (name, first, middle, last, prefix, suffix, company, street, street2, "
+                     "street3, pobox, city, region, state, postcode, zip, country, or - to skip one)");
+  return options;
 }
 
 // A list the full-screen program only reads is never rewritten here either.
@@ -59,12 +95,12 @@ std::string newListBytes(const std::vector<db::AddressRecord>& old, const std::v
 
 int runImportCommand(const std::vector<std::string>& words, const CommandContext& context) {
   CommandArguments args(words, kOptions);
-  if (args.operands().empty()) throw UsageError("name at least one vCard or CSV FILE");
+  if (args.operands().empty()) throw UsageError("name at least one vCard, CSV, LDIF or abook FILE");
+  const exchange::ReadOptions options = readOptions(args);
   CommandLock lock(context.directory);
   CommandFiles files(context);
   const std::string listFile = listFileName(files.get(), args.value("--list"));
 
-  const std::vector<exchange::Contact> contacts = readContacts(context.directory, args.operands());
   std::vector<db::AddressRecord> old;
   if (files.get().exists(listFile)) {
     refuseDamagedList(files.get(), listFile);
@@ -72,14 +108,13 @@ int runImportCommand(const std::vector<std::string>& words, const CommandContext
   }
 
   auto transliterator = exchange::makeTransliterator();
-  const exchange::ImportPlan plan = exchange::planImport(undeletedLines(old), contacts, *transliterator);
-  // One write for the whole report: an import of thousands of contacts has a line for many.
-  std::string report;
-  report.reserve(plan.notes.size() * 64 + 256);
-  for (const exchange::ImportNote& note : plan.notes) {
-    report += exchange::describe(note);
-    report += '\n';
-  }
+  exchange::ImportReport notes;
+  exchange::ImportPlanner planner(undeletedLines(old), *transliterator,
+                                  [&](const exchange::ImportNote& note) { notes.add(note); });
+  readContacts(context.directory, args.operands(), options, planner, notes);
+  const exchange::ImportPlan plan = planner.take();
+  // One write for the whole report.
+  std::string report = notes.text();
   if (std::string problem = transliterator->problem(); !problem.empty())
     report += "characters outside the PC character set became '?': " + problem + "\n";
   report += exchange::summaryLine(plan.counts) + "\n";
