@@ -66,7 +66,20 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         // Three addresses: PREF=1 wins over the home one.
         FixtureCase{"vcard40_three_addresses.vcf", ContactFormat::VCard,
-                    {"Dr. Grace Hopper | US Navy | PO Box 7 | 1 Compiler Ave | Philadelphia PA 19104-6789"}, 1}),
+                    {"Dr. Grace Hopper | US Navy | PO Box 7 | 1 Compiler Ave | Philadelphia PA 19104-6789"}, 1},
+        // Home and work: the home one is taken. base64 values, folded lines, a comment; six
+        // lines, so the organisation gives way.
+        FixtureCase{"thunderbird.ldif", ContactFormat::Ldif,
+                    {"Ann Lee | Acme | 1 Elm St | Flat 2 | Anytown NY 12345",
+                     "Jürgen Weiß | Hauptstraße 5 | Hinterhaus | Köln 50667 | Germany"},
+                    1},
+        // Its own attribute names, and $-separated lines with \24 for a dollar sign.
+        FixtureCase{"abook.ldif", ContactFormat::Ldif,
+                    {"Zoe Smith | 1 Infinite Loop | Building 2 | Cupertino CA 95014", "Bob Ray | 22 Acacia Ave | Flat $3 | Springfield IL 62701"},
+                    0},
+        FixtureCase{"abook_addressbook", ContactFormat::Abook,
+                    {"Zoe Smith | 1 Infinite Loop | Building 2 | Cupertino CA 95014", "Jürgen Weiß | Hauptstraße 5 | Köln 50667 | Germany"},
+                    1}),
     [](const auto& info) { return markat::test::caseLabel({info.param.file}); });
 
 }  // namespace
