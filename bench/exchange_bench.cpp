@@ -1,5 +1,6 @@
 // Measures the commands as whole processes: `markat import --dry-run` of 10,000 vCards
-// beside abook's conversion of the same file, and `markat envelopes` of 250 records to a
+// beside abook's conversion of the same file, the same for 2,500 cards with a 40 KB photo
+// each (140 MB) with the peak memory of both, and `markat envelopes` of 250 records to a
 // capture file. Medians of several runs.
 //   markat_exchange_bench [--runs N]
 #include <fcntl.h>
@@ -60,6 +61,52 @@ double timedRun(const std::string& directory, const std::vector<std::string>& ar
   return ms;
 }
 
+// A phone's export: the generated cards, each with a photo of photoBytes base64
+// characters folded at 75, as vCard 3.0 writes it.
+std::string vCardsWithPhotos(int count, std::size_t photoBytes) {
+  std::string photo = "PHOTO;ENCODING=b;TYPE=JPEG:";
+  static constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::size_t i = 0; i < photoBytes; ++i) {
+    if (i > 0 && i % 74 == 0) photo += "\r\n ";
+    photo += kBase64[(i * 7 + i / 64) % 64];
+  }
+  photo += "\r\n";
+  std::string cards = markat::test::generatedVCards(count);
+  std::string out;
+  out.reserve(cards.size() + count * photo.size());
+  for (std::size_t at = 0, end; (end = cards.find("END:VCARD\r\n", at)) != std::string::npos; at = end + 11) {
+    out.append(cards, at, end - at);
+    out += photo;
+    out += "END:VCARD\r\n";
+  }
+  return out;
+}
+
+// The program's full path, found on PATH as the shell would; empty when it is not there.
+std::string onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string rest = path ? path : "";
+  for (std::size_t at = 0; at <= rest.size();) {
+    std::size_t colon = rest.find(':', at);
+    if (colon == std::string::npos) colon = rest.size();
+    const std::string candidate = rest.substr(at, colon - at) + "/" + program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    at = colon + 1;
+  }
+  return "";
+}
+
+// A timed run through the launcher that reports the peak memory; the peak in MiB.
+double peakRun(const std::string& directory, std::vector<std::string> argv, double& ms) {
+  argv.insert(argv.begin(), {MARKAT_PEAK_RSS, directory + "/peak.kb"});
+  ms = timedRun(directory, argv);
+  std::ifstream in(directory + "/peak.kb");
+  long kb = 0;
+  in >> kb;
+  if (kb <= 0) fail("the launcher reported no peak memory");
+  return static_cast<double>(kb) / 1024.0;
+}
+
 std::string recordBytes(std::initializer_list<std::string_view> lines) {
   const markat::db::AddressRecord record = markat::db::makeRecord(lines);
   return std::string(record.bytes.data(), record.bytes.size());
@@ -68,18 +115,6 @@ std::string recordBytes(std::initializer_list<std::string_view> lines) {
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
-}
-
-bool onPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::string rest = path ? path : "";
-  for (std::size_t at = 0; at <= rest.size();) {
-    std::size_t colon = rest.find(':', at);
-    if (colon == std::string::npos) colon = rest.size();
-    if (::access((rest.substr(at, colon - at) + "/" + program).c_str(), X_OK) == 0) return true;
-    at = colon + 1;
-  }
-  return false;
 }
 
 }  // namespace
@@ -101,7 +136,8 @@ int main(int argc, char** argv) {
   writeFile(dir + "/RETADDR.FIL", recordBytes({"JOHN DOE", "1 MAIN ST", "ANYTOWN NY 12345"}));
 
   std::vector<double> importMs, abookMs, envelopesMs;
-  const bool haveAbook = onPath("abook");
+  const std::string abook = onPath("abook");
+  const bool haveAbook = !abook.empty();
   for (int r = 0; r < runs; ++r) {
     importMs.push_back(timedRun(dir, {MARKAT_BINARY, "import", "--dry-run", "contacts.vcf"}));
     // abook refuses to write over an existing file.
@@ -114,12 +150,34 @@ int main(int argc, char** argv) {
   }
   const auto captured = std::filesystem::file_size(dir + "/envelopes.prn");
 
+  // A 40 KiB photo is 54,616 characters of base64.
+  writeFile(dir + "/photos.vcf", vCardsWithPhotos(2500, (40 * 1024 + 2) / 3 * 4));
+  const auto photoBytes = std::filesystem::file_size(dir + "/photos.vcf");
+  std::vector<double> photoMs, photoAbookMs;
+  double photoPeak = 0, photoAbookPeak = 0;
+  for (int r = 0; r < runs; ++r) {
+    double ms = 0;
+    photoPeak = std::max(photoPeak, peakRun(dir, {MARKAT_BINARY, "import", "--dry-run", "photos.vcf"}, ms));
+    photoMs.push_back(ms);
+    if (!haveAbook) continue;
+    std::filesystem::remove(dir + "/abook.csv");
+    photoAbookPeak = std::max(photoAbookPeak, peakRun(dir, {abook, "--convert", "--informat", "vcard", "--infile", "photos.vcf",
+                                                            "--outformat", "csv", "--outfile", "abook.csv"}, ms));
+    photoAbookMs.push_back(ms);
+  }
+
   std::printf("10,000 vCards (%d runs, medians):\n", runs);
   std::printf("  markat import --dry-run   %8.1f ms\n", median(importMs));
   if (haveAbook)
     std::printf("  abook --convert to csv    %8.1f ms\n", median(abookMs));
   else
     std::printf("  abook --convert to csv    skipped: abook is not installed (scripts/install-deps installs it)\n");
+  std::printf("2,500 vCards with a 40 KB photo each, %ju bytes (%d runs, medians, largest peak):\n",
+              static_cast<std::uintmax_t>(photoBytes), runs);
+  std::printf("  markat import --dry-run   %8.1f ms  %8.2f MiB\n", median(photoMs), photoPeak);
+  if (haveAbook)
+    std::printf("  abook --convert to csv    %8.1f ms  %8.2f MiB  (markat: %.2fx the time, %.2fx the memory)\n",
+                median(photoAbookMs), photoAbookPeak, median(photoMs) / median(photoAbookMs), photoPeak / photoAbookPeak);
   std::printf("250 envelopes to a capture file (median of %d):\n", runs);
   std::printf("  markat envelopes          %8.1f ms  (%ju bytes)\n", median(envelopesMs),
               static_cast<std::uintmax_t>(captured));

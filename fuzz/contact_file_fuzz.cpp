@@ -4,30 +4,15 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "PlainTransliterator.h"
 #include "model/exchange/ContactReader.h"
 #include "model/exchange/ImportPlan.h"
-#include "model/exchange/Transliterator.h"
-#include "platform/Cp437.h"
-
-namespace {
-
-// ICU stays out of the fuzzed code: characters outside code page 437 become '?'.
-class PlainTransliterator : public markat::exchange::Transliterator {
- public:
-  std::string toCp437(std::string_view utf8, bool& changed) override {
-    std::string out = markat::platform::toCp437(utf8);
-    changed = out.find('?') != std::string::npos;
-    return out;
-  }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace markat::exchange;
   ContactFile file = readContactFile(std::string_view(reinterpret_cast<const char*>(data), size));
   if (file.format == ContactFormat::None && file.problem.empty()) std::abort();
-  PlainTransliterator transliterator;
+  markat::fuzz::PlainTransliterator transliterator;
   ImportPlan plan = planImport({}, file.contacts, transliterator);
   if (plan.records.size() > MaxListRecords) std::abort();
   for (const RecordLines& lines : plan.records) {

@@ -304,13 +304,6 @@ CsvColumn columnOf(const Entry& entry, const std::string& number) {
 
 }  // namespace
 
-std::optional<CsvColumn> csvColumnNamed(std::string_view header) {
-  std::string number;
-  const Entry* entry = entryNamed(header, number);
-  if (!entry) return std::nullopt;
-  return columnOf(*entry, number);
-}
-
 std::optional<CsvColumns> csvHeaderColumns(const std::vector<std::string>& cells) {
   CsvColumns columns;
   std::vector<Depends> depends;

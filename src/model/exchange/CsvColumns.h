@@ -39,11 +39,8 @@ struct CsvColumn {
 // The role of each column, nullopt for a column that is not read.
 using CsvColumns = std::vector<std::optional<CsvColumn>>;
 
-// What a header cell names (any case; blanks, dots, hyphens and underscores left out);
-// nullopt for columns that import does not use (telephone, e-mail, notes...).
-std::optional<CsvColumn> csvColumnNamed(std::string_view header);
-
-// The columns of a first row that is a header: one that names at least two roles. Words
+// The columns of a first row that is a header: one that names at least two roles, its
+// words matched in any case, blanks, dots, hyphens and underscores left out. Words
 // whose meaning depends on the others are settled here: "Name" (or "Nom") is the family
 // name beside a first-name column without a family-name one, else the full name; "Nome"
 // (or "Nombre") the first name beside a family-name column, else the full name.

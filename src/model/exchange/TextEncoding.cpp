@@ -148,11 +148,4 @@ std::string_view LineDecoder::decode(std::string_view raw, bool& mixed) {
   return text_;
 }
 
-std::string textToUtf8(std::string_view bytes) {
-  if (hasUtf16Mark(bytes)) return utf16ToUtf8(bytes);
-  std::string_view text = withoutUtf8Mark(bytes);
-  if (isValidUtf8(text)) return std::string(text);
-  return windows1252ToUtf8(text);
-}
-
 }  // namespace markat::exchange

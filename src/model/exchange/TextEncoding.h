@@ -24,10 +24,6 @@ std::string windows1252ToUtf8(std::string_view bytes);
 // windows-1252, the set of most old exporters.
 std::string charsetToUtf8(std::string_view bytes, std::string_view charset);
 
-// A whole file as UTF-8: by its byte-order mark, else as UTF-8 when it is valid UTF-8,
-// else as windows-1252.
-std::string textToUtf8(std::string_view bytes);
-
 // Whether the source holds at least one valid UTF-8 sequence of more than one byte: then
 // it is read as UTF-8, else as windows-1252. Read up to the first such sequence only.
 bool holdsMultibyteUtf8(ByteSource& source);

@@ -364,10 +364,4 @@ std::vector<Contact> readVCards(std::string_view bytes) {
   return std::move(collector.contacts);
 }
 
-bool looksLikeVCard(std::string_view bytes) {
-  std::string_view text = withoutUtf8Mark(bytes);
-  std::size_t start = text.find_first_not_of(" \t\r\n");
-  return start != std::string_view::npos && sameWord(text.substr(start, 11), "begin:vcard");
-}
-
 }  // namespace markat::exchange

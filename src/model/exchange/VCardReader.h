@@ -20,7 +20,4 @@ void readVCards(LineReader& lines, LineDecoder& decoder, ContactSink& sink);
 // over).
 std::vector<Contact> readVCards(std::string_view bytes);
 
-// Whether the text (after blank lines and a byte-order mark) starts a vCard.
-bool looksLikeVCard(std::string_view bytes);
-
 }  // namespace markat::exchange

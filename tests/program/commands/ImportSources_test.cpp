@@ -90,8 +90,15 @@ TEST(ImportSources, AReasonThatRepeatsIsCountedAfterTen) {
   EXPECT_EQ(result.err, expected);
 }
 
-// Runs the import in a child whose address space may grow by at most `room` bytes; its
-// status and standard error.
+// The sanitizers' runtime needs an address space without bound.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kMemoryCanBeBounded = false;
+#else
+constexpr bool kMemoryCanBeBounded = true;
+#endif
+
+// Runs the import in a child whose address space may grow by at most `room` bytes (where
+// it can be bounded); its status and standard error.
 CommandResult importUnderMemoryLimit(const TempDir& dir, const std::string& file, std::size_t room) {
   const pid_t child = ::fork();
   if (child == 0) {
@@ -99,7 +106,7 @@ CommandResult importUnderMemoryLimit(const TempDir& dir, const std::string& file
     std::ifstream("/proc/self/statm") >> pages;
     const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room;
     const rlimit bound{limit, limit};
-    ::setrlimit(RLIMIT_AS, &bound);
+    if (kMemoryCanBeBounded) ::setrlimit(RLIMIT_AS, &bound);
     CommandResult result = runMarkatCommand(dir.path(), {"import", "--dry-run", file});
     std::ofstream(dir.file("err.txt")) << result.err;
     ::_exit(result.status);
@@ -135,6 +142,7 @@ struct BombCase {
   MakeFile make;
   int status;
   const char* message;
+  bool onlyWithABound = false;  // it is about memory running out
 };
 
 void PrintTo(const BombCase& c, std::ostream* os) { *os << c.label; }
@@ -142,9 +150,7 @@ void PrintTo(const BombCase& c, std::ostream* os) { *os << c.label; }
 class InputBomb : public testing::TestWithParam<BombCase> {};
 
 TEST_P(InputBomb, EndsWithAMessageInBoundedMemory) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "the sanitizers' runtime needs an address space without bound";
-#endif
+  if (GetParam().onlyWithABound && !kMemoryCanBeBounded) GTEST_SKIP() << "memory cannot be bounded here";
   TempDir dir;
   const std::string path = GetParam().make(dir);
   CommandResult result = importUnderMemoryLimit(dir, path, std::size_t{192} << 20);
@@ -170,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                    writeSparse(dir, "long.vcf", "BEGIN:VCARD\r\nNOTE:\xC3\xA9" + std::string(8192, 'x'), off_t{900} << 20);
                    return std::string("long.vcf");
                  },
-                 1, "not enough memory to read long.vcf; nothing imported"},
+                 1, "not enough memory to read long.vcf; nothing imported", true},
         BombCase{"LargerThanAnAddressBook",
                  [](const TempDir& dir) {
                    writeSparse(dir, "huge.csv", "Name,Street,City\n", (off_t{1} << 30) + 1);
