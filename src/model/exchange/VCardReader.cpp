@@ -200,8 +200,9 @@ PostalAddress addressOf(const std::vector<std::string>& parts, std::size_t count
 }
 
 // The properties a record is made of; the others (photos, notes, keys) are passed over
-// without being unfolded.
+// without being unfolded. A line without its colon may be a name folded over lines.
 bool isReadProperty(std::string_view line) {
+  if (line.find(':') == std::string_view::npos) return true;
   std::size_t end = line.find_first_of(":;");
   std::string_view name = line.substr(0, end);
   if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);

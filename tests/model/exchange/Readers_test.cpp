@@ -140,6 +140,17 @@ TEST(VCardReader, AHugePreferenceCountsAsTheLeastPreferred) {
             std::vector<std::string>{"Ann | 1 Far St | X"});
 }
 
+// A photo's lines are passed over whole, and a name folded before its colon is still read.
+TEST(VCardReader, PassesOverPropertiesItDoesNotReadWithTheirFolds) {
+  std::vector<Contact> cards = readVCards(
+      "BEGIN:VCARD\nVERSION:3.0\nPHOTO;ENCODING=b:QUJD\n ADR:;;9 Photo St;X;;;\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\nADR:;;8 Note St;Y;;;\n"
+      "FN:Ann\nAD\n R:;;1 Real St;Z;;;\nEND:VCARD\n");
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].fullName, "Ann");
+  ASSERT_EQ(cards[0].addresses.size(), 1u);
+  EXPECT_EQ(cards[0].addresses[0].streetLines, std::vector<std::string>{"1 Real St"});
+}
+
 TEST(VCardReader, IgnoresNestedCardsAndTextOutsideCards) {
   std::vector<Contact> cards = readVCards(
       "junk\nBEGIN:VCARD\nVERSION:2.1\nFN:Boss\nAGENT:\nBEGIN:VCARD\nFN:Assistant\nADR:;;9 Side St;X;;;\nEND:VCARD\n"
