@@ -50,7 +50,7 @@ std::string Transliterator::characterToCp437(char32_t ch) {
 
 Cp437Transliterator::Cp437Transliterator(std::unique_ptr<TextTransform> transform) : transform_(std::move(transform)) {}
 
-std::string Cp437Transliterator::toCp437(std::string_view utf8, bool& changed) {
+std::string Cp437Transliterator::toCp437(std::string_view utf8, bool& changed, std::string_view language) {
   std::string out;
   out.reserve(utf8.size());
   changed = false;
@@ -68,7 +68,7 @@ std::string Cp437Transliterator::toCp437(std::string_view utf8, bool& changed) {
     if (appendDirect(word, out)) continue;
     changed = true;
     if (failed_) continue;
-    std::optional<std::string> latin = transform_->toLatin(word);
+    std::optional<std::string> latin = transform_->toLatin(word, language);
     if (!latin) {
       failed_ = true;
       continue;
@@ -77,6 +77,11 @@ std::string Cp437Transliterator::toCp437(std::string_view utf8, bool& changed) {
     appendDirect(*latin, out);
   }
   return out;
+}
+
+std::optional<std::string> Cp437Transliterator::countryCode(std::string_view name, std::string_view languages) {
+  if (failed_) return std::nullopt;
+  return transform_->countryCode(name, languages);
 }
 
 std::string Cp437Transliterator::problem() const { return failed_ ? transform_->problem() : std::string(); }

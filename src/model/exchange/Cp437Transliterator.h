@@ -12,7 +12,9 @@ class Cp437Transliterator : public Transliterator {
  public:
   // transform: made with keptCharacters() as its kept set.
   explicit Cp437Transliterator(std::unique_ptr<TextTransform> transform);
-  std::string toCp437(std::string_view utf8, bool& changed) override;
+  using Transliterator::toCp437;
+  std::string toCp437(std::string_view utf8, bool& changed, std::string_view language) override;
+  std::optional<std::string> countryCode(std::string_view name, std::string_view languages) override;
   std::string problem() const override;
 
   // The characters that stand for record bytes as they are (code page 437's non-ASCII

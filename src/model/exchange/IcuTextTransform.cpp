@@ -1,50 +1,148 @@
 #include "model/exchange/IcuTextTransform.h"
 
-#include <unicode/translit.h>
+#include <algorithm>
+
+#include <unicode/locdspnm.h>
+#include <unicode/locid.h>
 #include <unicode/uniset.h>
-#include <unicode/unistr.h>
 
 namespace markat::exchange {
 namespace {
 
 // Latin-ASCII leaves currency signs alone; these have a common spelled-out form.
 constexpr char16_t kSignRules[] = u"€ > EUR;";
+// The romanisations write primes for soft and hard signs, and marks no letter takes;
+// an envelope carries neither (and code page 437 has neither).
+constexpr char16_t kMarkRules[] = u"[\u02B9\u02BA\u2032\u2033 [:Mn:]] > ;";
+
+icu::UnicodeString fromUtf8(std::string_view utf8) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+}
+
+std::unique_ptr<icu::Transliterator> fromRules(const char* id, const char16_t* rules, UErrorCode& status) {
+  UParseError parseError;
+  return std::unique_ptr<icu::Transliterator>(
+      icu::Transliterator::createFromRules(id, icu::UnicodeString(rules), UTRANS_FORWARD, parseError, status));
+}
+
+// The language of a tag, its likely one for a region alone ("und-BG" gives "bg").
+std::string languageOf(const std::string& tag) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+  if (U_FAILURE(status)) return {};
+  locale.addLikelySubtags(status);
+  return U_FAILURE(status) ? std::string() : std::string(locale.getLanguage());
+}
 
 }  // namespace
 
 std::unique_ptr<IcuTextTransform> IcuTextTransform::create(std::string_view keptUtf8, std::string& problem) {
   UErrorCode status = U_ZERO_ERROR;
-  // NFC first, so that decomposed accents (as macOS writes them) stay kept letters.
-  std::unique_ptr<icu::Transliterator> latin(
-      icu::Transliterator::createInstance("NFC; Any-Latin; NFC", UTRANS_FORWARD, status));
+  std::unique_ptr<icu::Transliterator> marks = fromRules("markat-marks", kMarkRules, status);
+  std::unique_ptr<icu::Transliterator> signs = fromRules("markat-signs", kSignRules, status);
   std::unique_ptr<icu::Transliterator> ascii(icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, status));
-  UParseError parseError;
-  std::unique_ptr<icu::Transliterator> signs(
-      icu::Transliterator::createFromRules("markat-signs", icu::UnicodeString(kSignRules), UTRANS_FORWARD, parseError, status));
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getRoot(), status));
   if (U_FAILURE(status)) {
     problem = std::string("ICU has no Latin transliteration: ") + u_errorName(status);
     return nullptr;
   }
+  // Case and accents aside: "germany" and "Österreich" name countries as well.
+  collator->setStrength(icu::Collator::PRIMARY);
   icu::UnicodeSet reduced(0, 0x7F);
-  reduced.addAll(icu::UnicodeString::fromUTF8(icu::StringPiece(keptUtf8.data(), static_cast<int32_t>(keptUtf8.size()))));
+  reduced.addAll(fromUtf8(keptUtf8));
   reduced.complement();
   signs->adoptFilter(reduced.clone());
   ascii->adoptFilter(reduced.clone());
   std::unique_ptr<IcuTextTransform> transform(new IcuTextTransform());
-  transform->steps_.push_back(std::move(latin));
+  transform->steps_.push_back(std::move(marks));
   transform->steps_.push_back(std::move(signs));
   transform->steps_.push_back(std::move(ascii));
+  transform->collator_ = std::move(collator);
+  if (!transform->romanisation("")) {
+    problem = "ICU has no Any-Latin transliteration";
+    return nullptr;
+  }
   return transform;
 }
 
 IcuTextTransform::~IcuTextTransform() = default;
 
-std::optional<std::string> IcuTextTransform::toLatin(std::string_view utf8) {
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+// NFC first, so that decomposed accents (as macOS writes them) stay kept letters; then
+// the language's romanisation (BGN/PCGN or UNGEGN, as ICU names them after the
+// language), and Any-Latin for whatever it left.
+icu::Transliterator* IcuTextTransform::romanisation(const std::string& language) {
+  auto known = romanisations_.find(language);
+  if (known != romanisations_.end()) return known->second.get();
+  std::unique_ptr<icu::Transliterator> chosen;
+  if (std::string code = languageOf(language); !code.empty()) {
+    icu::UnicodeString name;
+    icu::Locale(code.c_str()).getDisplayLanguage(icu::Locale::getEnglish(), name);
+    for (const char16_t* system : {u"-Latin/UNGEGN", u"-Latin/BGN"}) {
+      UErrorCode status = U_ZERO_ERROR;
+      icu::UnicodeString id = u"NFC; " + name + system + u"; Any-Latin; NFC";
+      chosen.reset(icu::Transliterator::createInstance(id, UTRANS_FORWARD, status));
+      if (U_SUCCESS(status) && chosen) break;
+      chosen.reset();
+    }
+  }
+  if (!chosen) {
+    UErrorCode status = U_ZERO_ERROR;
+    chosen.reset(icu::Transliterator::createInstance("NFC; Any-Latin; NFC", UTRANS_FORWARD, status));
+    if (U_FAILURE(status)) chosen.reset();
+  }
+  return romanisations_.emplace(language, std::move(chosen)).first->second.get();
+}
+
+std::optional<std::string> IcuTextTransform::toLatin(std::string_view utf8, std::string_view language) {
+  icu::Transliterator* first = romanisation(std::string(language));
+  if (!first) return std::nullopt;
+  icu::UnicodeString text = fromUtf8(utf8);
+  first->transliterate(text);
   for (auto& step : steps_) step->transliterate(text);
   std::string out;
   text.toUTF8String(out);
   return out;
+}
+
+const IcuTextTransform::CountryNames& IcuTextTransform::countryNames(const std::string& language) {
+  auto known = countryNames_.find(language);
+  if (known != countryNames_.end()) return known->second;
+  CountryNames names;
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale display = icu::Locale::forLanguageTag(language, status);
+  // The short names too: "UK", "US".
+  UDisplayContext shortNames = UDISPCTX_LENGTH_SHORT;
+  std::unique_ptr<icu::LocaleDisplayNames> shortDisplay(icu::LocaleDisplayNames::createInstance(display, &shortNames, 1));
+  if (U_SUCCESS(status)) {
+    for (const char* const* code = icu::Locale::getISOCountries(); *code; ++code) {
+      icu::UnicodeString name, shortName;
+      icu::Locale("", *code).getDisplayCountry(display, name);
+      if (shortDisplay) shortDisplay->regionDisplayName(*code, shortName);
+      // ICU falls back to the code itself where it has no name in that language.
+      for (const icu::UnicodeString& each : {name, shortName})
+        if (each.length() > 0 && each != icu::UnicodeString(*code)) names.emplace_back(*code, each);
+    }
+  }
+  return countryNames_.emplace(language, std::move(names)).first->second;
+}
+
+std::optional<std::string> IcuTextTransform::countryCode(std::string_view name, std::string_view languages) {
+  icu::UnicodeString wanted = fromUtf8(name);
+  std::string tags = "en " + std::string(languages);
+  std::vector<std::string> tried;
+  for (std::size_t at = 0; at < tags.size();) {
+    std::size_t end = tags.find(' ', at);
+    if (end == std::string::npos) end = tags.size();
+    std::string language = languageOf(tags.substr(at, end - at));
+    at = end + 1;
+    if (language.empty() || std::find(tried.begin(), tried.end(), language) != tried.end()) continue;
+    tried.push_back(language);
+    for (const auto& [code, countryName] : countryNames(language)) {
+      UErrorCode status = U_ZERO_ERROR;
+      if (collator_->compare(wanted, countryName, status) == UCOL_EQUAL && U_SUCCESS(status)) return code;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace markat::exchange

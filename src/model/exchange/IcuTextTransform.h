@@ -1,12 +1,18 @@
 #pragma once
-// The Latin transform with ICU: Any-Latin for the whole text (so that a Greek or
-// Cyrillic name becomes Latin as a whole), then Latin-ASCII for the letters outside the
-// kept set. Lives in markat_translit.so and in the tests, never in the program itself.
+// The Latin transform with ICU: the language's own romanisation where ICU has one, then
+// Any-Latin for the rest of the text (so that a Greek or Cyrillic name becomes Latin as a
+// whole), then Latin-ASCII for the letters outside the kept set. And country names in
+// any language, from ICU's display names. Lives in markat_translit.so and in the tests,
+// never in the program itself.
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <unicode/coll.h>
 #include <unicode/translit.h>
+#include <unicode/unistr.h>
 
 #include "model/exchange/TextTransform.h"
 
@@ -17,11 +23,19 @@ class IcuTextTransform : public TextTransform {
   // nullptr with problem set when ICU lacks a transform.
   static std::unique_ptr<IcuTextTransform> create(std::string_view keptUtf8, std::string& problem);
   ~IcuTextTransform() override;
-  std::optional<std::string> toLatin(std::string_view utf8) override;
+  std::optional<std::string> toLatin(std::string_view utf8, std::string_view language) override;
+  std::optional<std::string> countryCode(std::string_view name, std::string_view languages) override;
 
  private:
+  using CountryNames = std::vector<std::pair<std::string, icu::UnicodeString>>;
   IcuTextTransform() = default;
-  std::vector<std::unique_ptr<icu::Transliterator>> steps_;
+  icu::Transliterator* romanisation(const std::string& language);
+  const CountryNames& countryNames(const std::string& language);
+
+  std::vector<std::unique_ptr<icu::Transliterator>> steps_;  // after the romanisation
+  std::map<std::string, std::unique_ptr<icu::Transliterator>> romanisations_;
+  std::map<std::string, CountryNames> countryNames_;
+  std::unique_ptr<icu::Collator> collator_;
 };
 
 }  // namespace markat::exchange

@@ -34,9 +34,10 @@ std::string duplicateKey(const RecordLines& lines) {
   std::string key(size, '\0');
   char* end = key.data();
   for (const std::string& line : lines) {
-    // Lines are padded with blanks, which the key leaves out anyway.
+    // Lines are padded with blanks, which the key leaves out anyway; so are commas, which
+    // a record made before the country formats lacks ("ANYTOWN ST 12345").
     for (char c : app::withoutTrailingSpaces(line))
-      if (c != ' ') *end++ = app::upperAscii(c);
+      if (c != ' ' && c != ',') *end++ = app::upperAscii(c);
     *end++ = '\n';
   }
   key.resize(static_cast<std::size_t>(end - key.data()));

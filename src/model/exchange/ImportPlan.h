@@ -79,7 +79,7 @@ std::string describe(const ImportNote& note);
 // e.g. imported 48, skipped 3 (2 without address, 1 duplicate), 2 lines shortened
 std::string summaryLine(const ImportCounts& counts);
 
-// The comparison key of a record: upper case, blanks left out, lines kept apart.
+// The comparison key of a record: upper case, blanks and commas left out, lines kept apart.
 std::string duplicateKey(const RecordLines& lines);
 
 }  // namespace markat::exchange

@@ -17,8 +17,9 @@ bool ModuleTextTransform::load() {
   if (!module_) return false;
   auto open = reinterpret_cast<translit_abi::Open>(module_->symbol(translit_abi::OpenName));
   apply_ = reinterpret_cast<translit_abi::Apply>(module_->symbol(translit_abi::ApplyName));
+  country_ = reinterpret_cast<translit_abi::Country>(module_->symbol(translit_abi::CountryName));
   close_ = reinterpret_cast<translit_abi::Close>(module_->symbol(translit_abi::CloseName));
-  if (!open || !apply_ || !close_) {
+  if (!open || !apply_ || !country_ || !close_) {
     problem_ = "markat_translit.so lacks its functions";
     return false;
   }
@@ -28,20 +29,28 @@ bool ModuleTextTransform::load() {
   return transform_ != nullptr;
 }
 
-std::optional<std::string> ModuleTextTransform::toLatin(std::string_view utf8) {
+std::optional<std::string> ModuleTextTransform::toLatin(std::string_view utf8, std::string_view language) {
   if (!load()) return std::nullopt;
+  const std::string tag(language);
   std::string out(utf8.size() * 4 + 16, '\0');
-  std::size_t length = apply_(transform_, utf8.data(), utf8.size(), out.data(), out.size());
+  std::size_t length = apply_(transform_, tag.c_str(), utf8.data(), utf8.size(), out.data(), out.size());
   if (length == SIZE_MAX) {
     problem_ = "the transliteration failed";
     return std::nullopt;
   }
   if (length > out.size()) {
     out.resize(length);
-    apply_(transform_, utf8.data(), utf8.size(), out.data(), out.size());
+    apply_(transform_, tag.c_str(), utf8.data(), utf8.size(), out.data(), out.size());
   }
   out.resize(length);
   return out;
+}
+
+std::optional<std::string> ModuleTextTransform::countryCode(std::string_view name, std::string_view languages) {
+  if (!load()) return std::nullopt;
+  char code[2];
+  if (!country_(transform_, name.data(), name.size(), std::string(languages).c_str(), code)) return std::nullopt;
+  return std::string(code, 2);
 }
 
 }  // namespace markat::exchange

@@ -16,7 +16,8 @@ class ModuleTextTransform : public TextTransform {
   ModuleTextTransform(const ModuleTextTransform&) = delete;
   ModuleTextTransform& operator=(const ModuleTextTransform&) = delete;
 
-  std::optional<std::string> toLatin(std::string_view utf8) override;
+  std::optional<std::string> toLatin(std::string_view utf8, std::string_view language) override;
+  std::optional<std::string> countryCode(std::string_view name, std::string_view languages) override;
   std::string problem() const override { return problem_; }
   bool loaded() const { return transform_ != nullptr; }
 
@@ -26,6 +27,7 @@ class ModuleTextTransform : public TextTransform {
   std::string kept_;
   std::unique_ptr<platform::LoadedModule> module_;
   translit_abi::Apply apply_ = nullptr;
+  translit_abi::Country country_ = nullptr;
   translit_abi::Close close_ = nullptr;
   void* transform_ = nullptr;
   bool tried_ = false;

@@ -2,8 +2,12 @@
 
 #include <vector>
 
+#include "model/exchange/LineFitting.h"
+#include "model/postnet/ZipCode.h"
 #include "model/text/AsciiCase.h"
 #include "model/text/Blanks.h"
+#include "model/text/Cp437Upper.h"
+#include "platform/Cp437.h"
 
 namespace markat::exchange {
 namespace {
@@ -31,11 +35,6 @@ std::string personName(const Contact& contact) {
   return name;
 }
 
-struct Cp437Text {
-  std::string text;
-  bool transliterated = false;
-};
-
 // Transliteration can bring blanks of its own; code page 437's no-break space (0xFF)
 // stays inside a line, as the file had it, and goes at its ends.
 std::string cleanedCp437(std::string_view cp437) {
@@ -54,50 +53,18 @@ bool isAscii(std::string_view text) {
   return true;
 }
 
-Cp437Text converted(std::string_view utf8, Transliterator& transliterator) {
+Cp437Text converted(std::string_view utf8, Transliterator& transliterator, std::string_view language) {
   Cp437Text out;
   out.text = cleanedText(utf8);
   // Cleaned ASCII is printable and already code page 437, with nothing left to clean.
   if (isAscii(out.text)) return out;
-  out.text = cleanedCp437(transliterator.toCp437(out.text, out.transliterated));
+  out.text = cleanedCp437(transliterator.toCp437(out.text, out.transliterated, language));
   return out;
 }
 
 std::string trimmedRight(std::string_view text) { return std::string(app::withoutTrailingSpaces(text)); }
 
-struct Line {
-  std::string text;
-  bool transliterated = false;
-  bool shortened = false;
-};
-
-Line cutLine(Cp437Text part) {
-  Line line{std::move(part.text), part.transliterated, false};
-  if (line.text.size() > LineWidth) {
-    line.text = trimmedRight(line.text.substr(0, LineWidth));
-    line.shortened = true;
-  }
-  return line;
-}
-
-// "LOCALITY REGION POSTCODE" in 30 characters, the locality giving way.
-Line cityLine(const Cp437Text& locality, const Cp437Text& region, const Cp437Text& postcode) {
-  std::string tail = region.text;
-  if (!postcode.text.empty()) tail += (tail.empty() ? "" : " ") + postcode.text;
-  Line line{locality.text, locality.transliterated || region.transliterated || postcode.transliterated, false};
-  if (!tail.empty()) line.text += (line.text.empty() ? "" : " ") + tail;
-  if (line.text.size() <= LineWidth) return line;
-  line.shortened = true;
-  if (tail.size() + 1 >= LineWidth) {
-    line.text = trimmedRight(line.text.substr(0, LineWidth));
-    return line;
-  }
-  std::string kept = trimmedRight(locality.text.substr(0, LineWidth - tail.size() - 1));
-  line.text = kept.empty() ? tail : kept + " " + tail;
-  return line;
-}
-
-LaidOutRecord finished(std::vector<Line>& lines) {
+LaidOutRecord finished(std::vector<FittedLine>& lines) {
   LaidOutRecord record;
   for (std::size_t i = 0; i < 5; ++i) {
     record.lines[i].reserve(LineWidth);
@@ -112,13 +79,13 @@ LaidOutRecord finished(std::vector<Line>& lines) {
 }
 
 std::optional<LaidOutRecord> layOutFixedLines(const std::vector<std::string>& fixed, Transliterator& transliterator) {
-  std::vector<Line> lines;
+  std::vector<FittedLine> lines;
   bool any = false;
   for (std::size_t i = 0; i < 5; ++i) {
     std::string text = fixed[i];
     for (char& c : text)
       if (isBlankByte(static_cast<unsigned char>(c))) c = ' ';
-    Line line;
+    FittedLine line;
     line.text = trimmedRight(transliterator.toCp437(text, line.transliterated));
     if (line.text.size() > LineWidth) {
       line.text = trimmedRight(line.text.substr(0, LineWidth));
@@ -153,6 +120,68 @@ bool hasPostalParts(const PostalAddress& address) {
   for (const std::string& line : address.streetLines)
     if (hasText(line)) return true;
   return hasText(address.locality) || hasText(address.region) || hasText(address.postcode);
+}
+
+// The format of a country named in an address, nullptr for a country none knows.
+const AddressFormat* countryOf(const std::string& text, const AddressFormat& sender, const LayoutOptions& options,
+                               Transliterator& transliterator) {
+  if (namesUnitedStates(text)) return findAddressFormat("US");
+  if (text.size() == 2)
+    if (const AddressFormat* format = findAddressFormat(text)) return format;
+  if (const AddressFormat* format = findAddressFormatByName(text)) return format;
+  // Names in other languages and other forms are ICU's: the module opens only for them.
+  // The file's language and the sender's first, then those of every country.
+  std::string languages = options.language + " und-" + std::string(sender.code);
+  std::optional<std::string> code = transliterator.countryCode(text, languages);
+  if (!code) code = transliterator.countryCode(text, everyCountrysLanguage());
+  return code ? findAddressFormat(*code) : nullptr;
+}
+
+void joinLastTwo(std::vector<FormattedLine>& lines) {
+  FormattedLine last = std::move(lines.back());
+  lines.pop_back();
+  FormattedLine& before = lines.back();
+  before.text += ", " + last.text;
+  before.transliterated = before.transliterated || last.transliterated;
+  before.shortened = before.shortened || last.shortened;
+  before.holdsLocality = before.holdsLocality || last.holdsLocality;
+}
+
+std::string shownUtf8(const Cp437Text& text) { return platform::toUtf8(text.text); }
+
+// The formatted lines, made to leave room for the country line in five.
+std::vector<FormattedLine> withinFiveLines(const AddressFormat& format, AddressParts& parts, bool countryLine,
+                                           std::vector<std::string>& remarks) {
+  const std::size_t room = countryLine ? 4 : 5;
+  auto tooMany = [&] { return formatAddress(format, parts).size() > room; };
+  if (tooMany() && !parts.organisation.text.empty()) {
+    remarks.push_back("company \"" + shownUtf8(parts.organisation) + "\" left out: more than five lines");
+    parts.organisation = {};
+  }
+  while (tooMany() && parts.streets.size() >= 2) {
+    Cp437Text last = std::move(parts.streets.back());
+    parts.streets.pop_back();
+    parts.streets.back().text += ", " + last.text;
+    parts.streets.back().transliterated = parts.streets.back().transliterated || last.transliterated;
+  }
+  std::vector<FormattedLine> lines = formatAddress(format, parts);
+  while (lines.size() > room) joinLastTwo(lines);
+  return lines;
+}
+
+// A line that holds the locality and is too long gives way in the locality, so that the
+// region and postcode beside it stay whole.
+void fitLocality(const AddressFormat& format, const AddressParts& parts, std::vector<FormattedLine>& lines) {
+  const std::string shown =
+      format.upper.find('C') != std::string_view::npos ? app::upperCp437(parts.locality.text) : parts.locality.text;
+  for (FormattedLine& line : lines) {
+    if (!line.holdsLocality || line.text.size() <= LineWidth || shown.empty()) continue;
+    std::size_t at = line.text.find(shown);
+    std::size_t excess = line.text.size() - LineWidth;
+    if (at == std::string::npos || excess >= shown.size()) continue;
+    line.text.replace(at, shown.size(), trimmedRight(shown.substr(0, shown.size() - excess)));
+    line.shortened = true;
+  }
 }
 
 }  // namespace
@@ -212,45 +241,53 @@ std::string contactName(const Contact& contact) {
   return name;
 }
 
-std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterator& transliterator) {
+std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterator& transliterator,
+                                           const LayoutOptions& options) {
   if (!contact.fixedLines.empty()) return layOutFixedLines(contact.fixedLines, transliterator);
   const PostalAddress* address = chosenAddress(contact);
   if (!address) return std::nullopt;
+  LaidOutRecord record;
 
-  Cp437Text name = converted(personName(contact), transliterator);
-  Cp437Text organisation = converted(contact.organisation, transliterator);
-  std::vector<Cp437Text> streets;
-  for (const std::string& street : address->streetLines) {
-    Cp437Text line = converted(street, transliterator);
-    if (!line.text.empty()) streets.push_back(std::move(line));
+  const AddressFormat* sender = findAddressFormat(options.senderCountry);
+  if (!sender) sender = findAddressFormat("US");
+  const std::string countryText = cleanedText(address->country);
+  const AddressFormat* country = countryText.empty() ? sender : countryOf(countryText, *sender, options, transliterator);
+  const AddressFormat& format = country ? *country : *sender;
+  // The file's language first; else the country's likely one, as ICU knows it.
+  const std::string language = !options.language.empty() ? options.language : "und-" + std::string(format.code);
+  auto convert = [&](std::string_view utf8) { return converted(utf8, transliterator, language); };
+
+  AddressParts parts;
+  parts.name = convert(personName(contact));
+  if (!address->home || parts.name.text.empty()) parts.organisation = convert(contact.organisation);
+  for (const std::string& street : address->streetLines)
+    if (Cp437Text line = convert(street); !line.text.empty()) parts.streets.push_back(std::move(line));
+  parts.locality = convert(address->locality);
+  parts.region = convert(address->region);
+  parts.postcode = convert(address->postcode);
+
+  std::optional<FormattedLine> countryLine;
+  if (!country) {
+    Cp437Text text = convert(countryText);
+    countryLine = FormattedLine{text.text, text.transliterated};
+    record.remarks.push_back("unknown country \"" + countryText + "\": laid out as an address of " +
+                             std::string(sender->code));
+  } else if (country != sender) {
+    countryLine = FormattedLine{platform::toCp437(country->name)};
   }
-  Cp437Text locality = converted(address->locality, transliterator);
-  Cp437Text region = converted(address->region, transliterator);
-  Cp437Text postcode = converted(address->postcode, transliterator);
-  const bool hasCity = !locality.text.empty() || !region.text.empty() || !postcode.text.empty();
-  Cp437Text country;
-  if (!namesUnitedStates(cleanedText(address->country))) country = converted(address->country, transliterator);
 
-  bool keepOrganisation = !organisation.text.empty();
-  auto count = [&] {
-    return !name.text.empty() + keepOrganisation + streets.size() + hasCity + !country.text.empty();
-  };
-  if (count() > 5) keepOrganisation = false;
-  while (count() > 5 && streets.size() >= 2) {
-    Cp437Text& before = streets[streets.size() - 2];
-    before.text += ", " + streets.back().text;
-    before.transliterated = before.transliterated || streets.back().transliterated;
-    streets.pop_back();
+  std::vector<FormattedLine> lines = withinFiveLines(format, parts, countryLine.has_value(), record.remarks);
+  fitLocality(format, parts, lines);
+  if (countryLine) lines.push_back(*countryLine);
+  // Only a US address may end in what POSTNET reads as a ZIP code.
+  if (!countryLine && format.code != "US" && !lines.empty() && !postnet::scanLineForZip(lines.back().text).empty()) {
+    if (lines.size() == 5) joinLastTwo(lines);
+    lines.push_back(FormattedLine{platform::toCp437(format.name)});
   }
-
-  std::vector<Line> lines;
-  lines.reserve(5);
-  if (!name.text.empty()) lines.push_back(cutLine(name));
-  if (keepOrganisation) lines.push_back(cutLine(organisation));
-  for (Cp437Text& street : streets) lines.push_back(cutLine(std::move(street)));
-  if (hasCity) lines.push_back(cityLine(locality, region, postcode));
-  if (!country.text.empty()) lines.push_back(cutLine(country));
-  return finished(lines);
+  std::vector<FittedLine> fitted = fitLines(lines, 5);
+  LaidOutRecord laidOut = finished(fitted);
+  laidOut.remarks = std::move(record.remarks);
+  return laidOut;
 }
 
 }  // namespace markat::exchange

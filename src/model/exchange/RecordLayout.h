@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "model/exchange/AddressFormat.h"
 #include "model/exchange/Contact.h"
 #include "model/exchange/RecordLines.h"
 #include "model/exchange/Transliterator.h"
@@ -15,6 +17,15 @@ struct LaidOutRecord {
   RecordLines lines;  // code page 437, each padded to 30
   std::array<bool, 5> shortened{};
   std::array<bool, 5> transliterated{};
+  std::vector<std::string> remarks;  // what the report says of the layout (UTF-8)
+};
+
+struct LayoutOptions {
+  // The sender's country (ISO 3166 alpha-2, one the address formats know): the country
+  // of addresses that name none, and the one whose addresses get no country line.
+  std::string senderCountry = "US";
+  // The file's language (BCP 47) where it names one, for names and transliteration.
+  std::string language;
 };
 
 // Trimmed, with every run of blanks, tabs, line breaks and other control characters one
@@ -32,12 +43,17 @@ const PostalAddress* chosenAddress(const Contact& contact);
 // The contact's name as reports show it (UTF-8).
 std::string contactName(const Contact& contact);
 
-// The record lines: name, organisation, street lines, "LOCALITY REGION POSTCODE",
-// country (not the United States). Past five lines the organisation goes first, then the
-// last two street lines are joined with ", " until five remain. A line over 30 characters
-// is cut, except the city line, whose locality is shortened to keep region and postcode
-// whole. Five-column rows keep their lines, moved up past an empty line 1. nullopt for a
-// contact without a postal address (or a five-column row of blanks).
-std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterator& transliterator);
+// The record lines in the format of the address's country (an ISO code, or its name in
+// English or in the file's language; an unknown one is laid out as the sender's, keeps
+// its text as the last line and is remarked). An address outside the sender's country
+// ends with that country's English name; a domestic one gets it too when its last line
+// would end in 5 or 9 digits, which only a US address may end in (its ZIP). The
+// organisation goes only with an address not marked home (or a contact without a name).
+// Past five lines the organisation goes (remarked), then the last two street lines are
+// joined with ", ", then the last two lines before the country. Long lines are fitted as fitLines does, a locality giving way to the rest
+// of its line. Five-column rows keep their lines, moved up past an empty line 1.
+// nullopt for a contact without a postal address (or a five-column row of blanks).
+std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterator& transliterator,
+                                           const LayoutOptions& options = {});
 
 }  // namespace markat::exchange

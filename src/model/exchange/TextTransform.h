@@ -1,5 +1,6 @@
 #pragma once
-// The step that turns text of any script into Latin letters (ICU, behind a module).
+// The step that turns text of any script into Latin letters (ICU, behind a module), and
+// the country names that only ICU knows in every language.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,12 @@ class TextTransform {
   virtual ~TextTransform() = default;
   // utf8 with every letter in Latin script and every Latin letter outside the kept set
   // given when the transform was made reduced to ASCII; nullopt when it cannot run.
-  virtual std::optional<std::string> toLatin(std::string_view utf8) = 0;
+  // language (a BCP 47 tag such as "ru" or "und-BG", empty for none) chooses that
+  // language's romanisation where there is one.
+  virtual std::optional<std::string> toLatin(std::string_view utf8, std::string_view language) = 0;
+  // The ISO 3166 code of the country that name names in English or in one of languages
+  // (BCP 47 tags, blank-separated), case and accents aside; nullopt when none does.
+  virtual std::optional<std::string> countryCode(std::string_view name, std::string_view languages) = 0;
   // Why toLatin gave nullopt.
   virtual std::string problem() const { return {}; }
 };

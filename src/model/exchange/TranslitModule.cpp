@@ -47,17 +47,31 @@ __attribute__((visibility("default"))) void* markat_translit_open(const char* ke
   }
 }
 
-__attribute__((visibility("default"))) std::size_t markat_translit_apply(void* transform, const char* utf8,
-                                                                         std::size_t length, char* out,
-                                                                         std::size_t capacity) {
+__attribute__((visibility("default"))) std::size_t markat_translit_apply(void* transform, const char* language,
+                                                                         const char* utf8, std::size_t length,
+                                                                         char* out, std::size_t capacity) {
   try {
     std::optional<std::string> latin =
-        static_cast<IcuTextTransform*>(transform)->toLatin(std::string_view(utf8, length));
+        static_cast<IcuTextTransform*>(transform)->toLatin(std::string_view(utf8, length), language);
     if (!latin) return SIZE_MAX;
     if (latin->size() <= capacity) std::memcpy(out, latin->data(), latin->size());
     return latin->size();
   } catch (...) {
     return SIZE_MAX;
+  }
+}
+
+__attribute__((visibility("default"))) bool markat_translit_country(void* transform, const char* name,
+                                                                   std::size_t length, const char* languages,
+                                                                   char* code) {
+  try {
+    std::optional<std::string> found =
+        static_cast<IcuTextTransform*>(transform)->countryCode(std::string_view(name, length), languages);
+    if (!found || found->size() != 2) return false;
+    std::memcpy(code, found->data(), 2);
+    return true;
+  } catch (...) {
+    return false;
   }
 }
 
@@ -69,4 +83,5 @@ __attribute__((visibility("default"))) void markat_translit_close(void* transfor
 // The loader takes these through the types of TranslitModuleAbi.h; keep them in step.
 static_assert(std::is_same_v<decltype(&markat_translit_open), markat::exchange::translit_abi::Open>);
 static_assert(std::is_same_v<decltype(&markat_translit_apply), markat::exchange::translit_abi::Apply>);
+static_assert(std::is_same_v<decltype(&markat_translit_country), markat::exchange::translit_abi::Country>);
 static_assert(std::is_same_v<decltype(&markat_translit_close), markat::exchange::translit_abi::Close>);

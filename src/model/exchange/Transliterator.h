@@ -1,5 +1,6 @@
 #pragma once
 // Text in any script as code page 437, for records and for typed characters.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,15 @@ class Transliterator {
 
   // utf8 as code page 437 bytes. Characters code page 437 has are kept as they are;
   // others become their Latin transliteration (which may be several characters, or
-  // '?' when there is none). changed is set when any character was not kept.
-  virtual std::string toCp437(std::string_view utf8, bool& changed) = 0;
+  // '?' when there is none). changed is set when any character was not kept. language
+  // (a BCP 47 tag such as "ru", or "und-RU" for the country's, empty for none) chooses
+  // that language's romanisation.
+  virtual std::string toCp437(std::string_view utf8, bool& changed, std::string_view language) = 0;
+  std::string toCp437(std::string_view utf8, bool& changed) { return toCp437(utf8, changed, {}); }
+
+  // The ISO 3166 code of the country a name names in English or in one of languages
+  // (blank-separated tags); nullopt when none does or the names cannot be read.
+  virtual std::optional<std::string> countryCode(std::string_view name, std::string_view languages) = 0;
 
   // One typed character, for the line editor.
   std::string characterToCp437(char32_t ch);

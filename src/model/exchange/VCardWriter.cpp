@@ -1,5 +1,6 @@
 #include "model/exchange/VCardWriter.h"
 
+#include "model/exchange/AddressFormat.h"
 #include "platform/Cp437.h"
 #include "model/text/Blanks.h"
 
@@ -59,26 +60,43 @@ std::optional<CityLine> splitCityLine(std::string_view line) {
   return CityLine{std::string(city), std::string(state), std::string(line.substr(lastBlank + 1))};
 }
 
-std::string writeVCards(const std::vector<RecordLines>& records) {
+std::string writeVCards(const std::vector<RecordLines>& records, std::string_view senderCountry) {
+  const AddressFormat* sender = findAddressFormat(senderCountry);
+  if (!sender) sender = findAddressFormat("US");
   std::string out;
   for (const RecordLines& record : records) {
     if (isDeleted(record)) continue;
-    std::vector<std::string_view> lines;
+    std::vector<std::string> lines;
     for (std::size_t i = 1; i < record.size(); ++i)
-      if (std::string_view line = trimmedSpaces(record[i]); !line.empty()) lines.push_back(line);
+      if (std::string_view line = trimmedSpaces(record[i]); !line.empty()) lines.emplace_back(line);
+    const AddressFormat* country = lines.empty() ? nullptr : findAddressFormatByName(lines.back());
+    std::string countryText;
+    if (country) {
+      countryText = std::move(lines.back());
+      lines.pop_back();
+    }
+    const AddressFormat& format = country ? *country : *sender;
+    // A US record made before the formats: "CITY ST 12345", without the comma.
     std::optional<CityLine> city;
-    if (!lines.empty() && (city = splitCityLine(lines.back()))) lines.pop_back();
+    if (format.code == "US" && !lines.empty()) city = splitCityLine(lines.back());
+    ReadAddress read;
+    if (city && !city->locality.ends_with(',')) {
+      lines.pop_back();
+      read = {lines, city->locality, city->region, city->postcode};
+    } else {
+      read = readAddressLines(format, lines);
+    }
     std::string street;
-    for (std::string_view line : lines) {
+    for (const std::string& line : read.streets) {
       if (!street.empty()) street += "\\n";
       street += escaped(platform::toUtf8(line));
     }
     out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
     appendFolded(out, "FN:" + escaped(platform::toUtf8(trimmedSpaces(record[0]))));
-    std::string adr = "ADR:;;" + street + ";";
-    if (city) adr += escaped(platform::toUtf8(city->locality)) + ";" + city->region + ";" + city->postcode;
-    else adr += ";;";
-    appendFolded(out, adr + ";");
+    std::string adr = "ADR:;;" + street;
+    for (const std::string* part : {&read.locality, &read.region, &read.postcode, &countryText})
+      adr += ";" + escaped(platform::toUtf8(*part));
+    appendFolded(out, adr);
     out += "END:VCARD\r\n";
   }
   return out;

@@ -34,9 +34,9 @@ TEST_P(ExporterFixture, GivesTheExpectedRecords) {
 INSTANTIATE_TEST_SUITE_P(
     Exchange, ExporterFixture,
     ::testing::Values(
-        // "* Home" marks Google's primary address; United States is left off.
-        FixtureCase{"google_older.csv", ContactFormat::Csv,
-                    {"Margaret Hale | Thornton Mills | 12 Helstone Lane | Springfield IL 62701"}, 1},
+        // "* Home" marks Google's primary address, which takes no company; United States
+        // is left off.
+        FixtureCase{"google_older.csv", ContactFormat::Csv, {"Margaret Hale | 12 Helstone Lane | SPRINGFIELD, IL 62701"}, 1},
         FixtureCase{"google_current.csv", ContactFormat::Csv,
                     {"Ada King Lovelace | Analytical Engines | 12 St James Sq | London SW1Y 4JH | United Kingdom"}, 0},
         // Outlook's Title is the name's prefix.
@@ -44,11 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Miss Elizabeth Bennet | Pemberley Estates | Longbourn House | 1 Meryton Road | Hertford TX 75001",
                      "Mr. Fitzwilliam Darcy | Pemberley Estates | 2 Derby Street | Lambton CO 80202"},
                     0},
-        // Six lines: the organisation gives way.
         FixtureCase{"thunderbird.csv", ContactFormat::Csv,
-                    {"Dr. Jürgen Weiß | Hauptstraße 5 | Hinterhaus | Köln 50667 | Germany"}, 1},
+                    {"Dr. Jürgen Weiß | Hauptstraße 5 | Hinterhaus | 50667 KÖLN | GERMANY"}, 1},
         FixtureCase{"apple_spreadsheet.csv", ContactFormat::Csv,
-                    {"Tim Cook | Apple | One Apple Park Way | Cupertino CA 95014"}, 0},
+                    {"Tim Cook | Apple | One Apple Park Way | CUPERTINO, CA 95014"}, 0},
         FixtureCase{"five_columns.csv", ContactFormat::Csv,
                     {"MR SAMUEL PICKWICK | GOSWELL ST, NO 9 | LONDON EC1 | ENGLAND", "ANN  TOWN | 1 A ST | ANYTOWN ST 12345"},
                     0},
@@ -56,13 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"JOHN DOE | 12 ELM ST | ANYTOWN ST 12345", "JANE ROE | PO BOX 4; SUITE 2 | SOMEWHERE ST 54321"}, 0},
         // Latin-1 and UTF-8 in QUOTED-PRINTABLE, a soft line break, windows-1252 bytes.
         FixtureCase{"vcard21_quoted_printable.vcf", ContactFormat::VCard,
-                    {"René Müller | Große Straße 7 | Aufgang B | München 80331 | Deutschland",
-                     "Jose Garcia | Nokia Owners Club | Calle Mañana 3 | Sevilla 41001 | España",
-                     "Françoise EURuro | 1 Rue de l'Eglise | Lyon 69001 | France"},
+                    {"René Müller | Große Straße 7 | Aufgang B | 80331 MÜNCHEN | GERMANY",
+                     "Jose Garcia | Calle Mañana 3 | 41001 SEVILLA | SPAIN",
+                     "Françoise EURuro | 1 Rue de l'Eglise | 69001 LYON | FRANCE"},
                     0},
         FixtureCase{"vcard30_apple.vcf", ContactFormat::VCard,
-                    {"John Appleseed | Apple Inc. | 1 Infinite Loop | Building 2 | Cupertino CA 95014",
-                     "Anna Smith | 221B Baker St | London NW1 6XE | UK"},
+                    {"John Appleseed | 1 Infinite Loop | Building 2 | CUPERTINO, CA 95014",
+                     "Anna Smith | 221B Baker St | LONDON | NW1 6XE | UNITED KINGDOM"},
                     0},
         // Three addresses: PREF=1 wins over the home one.
         FixtureCase{"vcard40_three_addresses.vcf", ContactFormat::VCard,

@@ -26,8 +26,8 @@ TEST(ImportPlan, SkipsDuplicatesOfTheListAndOfTheImportCaseAndBlanksAside) {
                                {person("Jane  Doe", "1 main st"), person("John Roe", "2 Oak Ave"),
                                 person("JOHN ROE", "2 OAK  AVE"), person("John Roe", "2 Oak Ave", "Othertown")},
                                test::icuTransliterator());
-  EXPECT_EQ(test::shown(plan.records), (std::vector<std::string>{"John Roe | 2 Oak Ave | Anytown ST 12345",
-                                                                "John Roe | 2 Oak Ave | Othertown ST 12345"}));
+  EXPECT_EQ(test::shown(plan.records), (std::vector<std::string>{"John Roe | 2 Oak Ave | ANYTOWN, ST 12345",
+                                                                "John Roe | 2 Oak Ave | OTHERTOWN, ST 12345"}));
   ASSERT_EQ(plan.notes.size(), 2u);
   EXPECT_EQ(describe(plan.notes[0]), "skipped Jane Doe: the same as record 1 of the list");
   EXPECT_EQ(describe(plan.notes[1]), "skipped JOHN ROE: the same as record 2 of this import");
@@ -54,7 +54,7 @@ TEST(ImportPlan, OnceTheListIsFullContactsAreNotLaidOut) {
   none.fullName = "Nobody";
   ImportPlan plan = planImport(existing, {person("A", "1 A St"), person("A", "1 A St"), none, person("B", "1 B St")},
                                test::icuTransliterator());
-  EXPECT_EQ(test::shown(plan.records), (std::vector<std::string>{"A | 1 A St | Anytown ST 12345"}));
+  EXPECT_EQ(test::shown(plan.records), (std::vector<std::string>{"A | 1 A St | ANYTOWN, ST 12345"}));
   EXPECT_EQ(summaryLine(plan.counts), "imported 1, skipped 3 (1 without address, 2 past the 250-record limit)");
 }
 
@@ -71,8 +71,8 @@ TEST(ImportPlan, ReportsShortenedAndTransliteratedLinesWithTheirRecordNumbers) {
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "skipped No Address: no postal address",
                        "record 2 (Søren Kierkegaard): line 1 transliterated to \"Soren Kierkegaard\"",
-                       "record 2 (Søren Kierkegaard): line 2 shortened to \"Norregade 12345678901234567890\"",
-                       "record 2 (Søren Kierkegaard): line 2 transliterated to \"Norregade 12345678901234567890\"",
+                       "record 2 (Søren Kierkegaard): line 2 shortened to \"Norrega 1234567890123456789012\"",
+                       "record 2 (Søren Kierkegaard): line 2 transliterated to \"Norrega 1234567890123456789012\"",
                    }));
   EXPECT_EQ(summaryLine(plan.counts),
             "imported 2, skipped 1 (1 without address), 1 line shortened, 2 lines transliterated");

@@ -37,13 +37,13 @@ const std::string kThunderbirdRows =
 TEST(CsvReader, QuotedFieldsKeepCommasQuotesAndLineBreaks) {
   EXPECT_EQ(records("Display Name,Home Address,Home City,Home ZipCode\n"
                     "\"Lee, Ann \"\"Annie\"\"\",\"Flat 2\r\n1 Elm St\",Anytown,12345\n"),
-            std::vector<std::string>{"Lee, Ann \"Annie\" | Flat 2 | 1 Elm St | Anytown 12345"});
+            std::vector<std::string>{"Lee, Ann \"Annie\" | Flat 2 | 1 Elm St | ANYTOWN 12345"});
 }
 
 class CsvEncoding : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
 
 TEST_P(CsvEncoding, ReadsTheSameRows) {
-  EXPECT_EQ(records(GetParam().second), std::vector<std::string>{"Ann Lee | 1 Elm St | Anytown ST 12345"});
+  EXPECT_EQ(records(GetParam().second), std::vector<std::string>{"Ann Lee | 1 Elm St | ANYTOWN, ST 12345"});
 }
 
 std::string replaced(std::string text, char from, char to) {
@@ -81,7 +81,7 @@ TEST(CsvReader, FiveColumnRowsMoveUpPastAnEmptyFirstLine) {
 
 TEST(CsvReader, ReadsEightBitFilesAsWindows1252) {
   EXPECT_EQ(records("Display Name,Home Address,Home City\r\nJos\xE9 \x80,Stra\xDF" "e 1,K\xF6ln\r\n"),
-            std::vector<std::string>{"José EUR | Straße 1 | Köln"});
+            std::vector<std::string>{"José EUR | Straße 1 | KÖLN"});
 }
 
 TEST(CsvReader, RefusesAHeaderOfUnknownColumns) {

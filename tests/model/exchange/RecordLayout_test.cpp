@@ -59,34 +59,38 @@ TEST_P(Layout, LaysOutTheLines) {
 INSTANTIATE_TEST_SUITE_P(
     Exchange, Layout,
     ::testing::Values(
-        LayoutCase{"name_from_parts", fromParts(), "Dr. Ada B. Byron Jr. | 1 Main St | Anytown ST 12345", {}},
+        LayoutCase{"name_from_parts", fromParts(), "Dr. Ada B. Byron Jr. | 1 Main St | ANYTOWN, ST 12345", {}},
         LayoutCase{"blanks_made_one",
                    named("  Jane \t  Doe ", "", address({" 12   Elm\nSt "}, " Any  town ", "ST", " 12345 ")),
-                   "Jane Doe | 12 Elm St | Any town ST 12345",
+                   "Jane Doe | 12 Elm St | ANY TOWN, ST 12345",
                    {}},
         LayoutCase{"organisation_dropped_first",
                    named("Jane Doe", "Acme", address({"Suite 5", "Tower B", "1 Main St"}, "Anytown", "ST", "12345")),
-                   "Jane Doe | Suite 5 | Tower B | 1 Main St | Anytown ST 12345",
+                   "Jane Doe | Suite 5 | Tower B | 1 Main St | ANYTOWN, ST 12345",
                    {}},
         LayoutCase{"last_street_lines_joined",
                    named("Jane Doe", "Acme", address({"Suite 5", "Tower B", "1 Main St"}, "Toronto", "ON", "M5V 2T6", "Canada")),
-                   "Jane Doe | Suite 5 | Tower B, 1 Main St | Toronto ON M5V 2T6 | Canada",
+                   "JANE DOE | SUITE 5 | TOWER B, 1 MAIN ST | TORONTO ON M5V 2T6 | CANADA",
                    {}},
         LayoutCase{"joined_line_cut",
                    named("Jane Doe", "", address({"a", "Building Nineteen West", "1200 Long Avenue North"}, "Paris", "", "75001", "France")),
-                   "Jane Doe | a | Building Nineteen West, 1200 L | Paris 75001 | France",
+                   "Jane Doe | a | Building Nineteen West, 1200 | 75001 PARIS | FRANCE",
                    {false, false, true, false, false}},
-        LayoutCase{"long_name_cut",
+        LayoutCase{"long_name_broken_into_a_free_line",
                    named("Bartholomew Montgomery-Fitzgerald III", "", address({"1 Main St"}, "Anytown", "ST", "12345")),
-                   "Bartholomew Montgomery-Fitzger | 1 Main St | Anytown ST 12345",
+                   "Bartholomew | Montgomery-Fitzgerald III | 1 Main St | ANYTOWN, ST 12345",
+                   {}},
+        LayoutCase{"long_name_cut_at_a_blank_when_no_line_is_free",
+                   named("Bartholomew Montgomery-Fitzgerald III", "", address({"Suite 5", "1 Main St"}, "Anytown", "ST", "12345", "Canada")),
+                   "BARTHOLOMEW | SUITE 5 | 1 MAIN ST | ANYTOWN ST 12345 | CANADA",
                    {true, false, false, false, false}},
         LayoutCase{"locality_gives_way_to_zip",
                    named("Jane Doe", "", address({"1 Main St"}, "Rancho Santa Margarita Heights", "CA", "92688-1234")),
-                   "Jane Doe | 1 Main St | Rancho Santa Mar CA 92688-1234",
+                   "Jane Doe | 1 Main St | RANCHO SANTA MA, CA 92688-1234",
                    {false, false, true, false, false}},
         LayoutCase{"us_country_left_off",
                    named("Jane Doe", "", address({"1 Main St"}, "Anytown", "ST", "12345", "united states of america")),
-                   "Jane Doe | 1 Main St | Anytown ST 12345",
+                   "Jane Doe | 1 Main St | ANYTOWN, ST 12345",
                    {}}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
@@ -130,7 +134,7 @@ TEST(Layout, TransliteratedLinesAreMarked) {
   std::optional<LaidOutRecord> record =
       layOutContact(named("Иван Петров", "", address({"ul. Tverskaya 1"}, "Москва", "", "125009", "Russia")), test::icuTransliterator());
   ASSERT_TRUE(record);
-  EXPECT_EQ(test::shown(record->lines), "Ivan Petrov | ul. Tverskaya 1 | Moskva 125009 | Russia");
+  EXPECT_EQ(test::shown(record->lines), "Ivan Petrov | UL. TVERSKAYA 1 | MOSKVA | 125009 | RUSSIAN FEDERATION");
   EXPECT_EQ(record->transliterated, (std::array<bool, 5>{true, false, true, false, false}));
 }
 

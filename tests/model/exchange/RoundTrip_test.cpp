@@ -19,9 +19,9 @@ std::vector<RecordLines> reimported(const std::string& file) {
 
 // Records in the shape import makes, with the characters exports must carry.
 std::vector<RecordLines> importShaped() {
-  return {test::record({"JANE DOE", "ACME, INC.", "1 MAIN ST", "ANYTOWN ST 12345"}),
-          test::record({"René \"Le Chef\" Müller", "Große Straße 7", "Aufgang B; Hof", "München 80331", "Deutschland"}),
-          test::record({"Back\\Slash", "PO BOX 4", "SPRINGFIELD IL 62701-1234"}),
+  return {test::record({"JANE DOE", "ACME, INC.", "1 MAIN ST", "ANYTOWN, ST 12345"}),
+          test::record({"René \"Le Chef\" Müller", "Große Straße 7", "Aufgang B; Hof", "80331 MÜNCHEN", "GERMANY"}),
+          test::record({"Back\\Slash", "PO BOX 4", "SPRINGFIELD, IL 62701-1234"}),
           test::record({"Σ π α", "12 Rue ½"})};
 }
 

@@ -49,6 +49,58 @@ INSTANTIATE_TEST_SUITE_P(
                       TranslitCase{"malformed_utf8", "A\xFF" "B", "A?B", true}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
+struct LanguageCase {
+  std::string label;
+  std::string utf8;
+  std::string language;
+  std::string expected;  // UTF-8 of the code page 437 result
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.label; }
+
+class TransliterationByLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(TransliterationByLanguage, TakesThatLanguagesRomanisation) {
+  bool changed = false;
+  std::string out = test::icuTransliterator().toCp437(GetParam().utf8, changed, GetParam().language);
+  EXPECT_EQ(platform::toUtf8(out), GetParam().expected);
+  EXPECT_TRUE(changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, TransliterationByLanguage,
+    ::testing::Values(LanguageCase{"russian", "ул. Тверская", "ru", "ul. Tverskaya"},
+                      LanguageCase{"russian_soft_sign_prime_dropped", "Ульяновск", "ru", "Ulyanovsk"},
+                      LanguageCase{"russian_by_country", "Тверская", "und-RU", "Tverskaya"},
+                      LanguageCase{"without_language_any_latin", "Тверская", "", "Tverskaâ"},
+                      LanguageCase{"ukrainian", "Київ", "uk", "Kyyiv"},
+                      LanguageCase{"bulgarian_by_country", "София", "und-BG", "Sofiya"},
+                      LanguageCase{"greek", "Αθήνα", "el", "Athína"},
+                      LanguageCase{"no_romanisation_of_its_own", "Łódź", "pl", "Lódz"}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
+struct CountryCase {
+  std::string name;
+  std::string languages;
+  std::string code;  // empty: none
+};
+
+void PrintTo(const CountryCase& c, std::ostream* os) { *os << c.name; }
+
+class CountryNames : public ::testing::TestWithParam<CountryCase> {};
+
+TEST_P(CountryNames, GiveTheirCode) {
+  std::optional<std::string> code = test::icuTransliterator().countryCode(GetParam().name, GetParam().languages);
+  EXPECT_EQ(code.value_or(""), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchange, CountryNames,
+                         ::testing::Values(CountryCase{"Germany", "", "DE"}, CountryCase{"GERMANY", "fr", "DE"},
+                                           CountryCase{"Allemagne", "fr", "DE"}, CountryCase{"Deutschland", "de", "DE"},
+                                           CountryCase{"osterreich", "de-AT", "AT"}, CountryCase{"Japon", "und-FR", "JP"},
+                                           CountryCase{"Deutschland", "fr", ""}, CountryCase{"Narnia", "en", ""}),
+                         [](const auto& info) { return markat::test::caseLabel({info.param.name, info.param.languages}); });
+
 TEST(Transliteration, TypedCharacterMayBecomeSeveral) {
   EXPECT_EQ(test::icuTransliterator().characterToCp437(U'€'), "EUR");
   EXPECT_EQ(test::icuTransliterator().characterToCp437(U'é'), "\x82");
@@ -59,10 +111,11 @@ TEST(Transliteration, TypedCharacterMayBecomeSeveral) {
 class CountingTransform : public TextTransform {
  public:
   explicit CountingTransform(int& calls) : calls_(calls) {}
-  std::optional<std::string> toLatin(std::string_view utf8) override {
+  std::optional<std::string> toLatin(std::string_view utf8, std::string_view) override {
     ++calls_;
     return std::string(utf8);
   }
+  std::optional<std::string> countryCode(std::string_view, std::string_view) override { return std::nullopt; }
 
  private:
   int& calls_;
@@ -82,7 +135,7 @@ TEST(Transliteration, TextInCodePage437NeverReachesTheTransform) {
 TEST(Transliteration, ModuleOpensBesideTheProgramOnFirstUse) {
   ModuleTextTransform transform(Cp437Transliterator::keptCharacters());
   EXPECT_FALSE(transform.loaded());
-  std::optional<std::string> latin = transform.toLatin("Иван Gärtner");
+  std::optional<std::string> latin = transform.toLatin("Иван Gärtner", "");
   ASSERT_TRUE(latin) << transform.problem();
   EXPECT_TRUE(transform.loaded());
   EXPECT_EQ(*latin, "Ivan Gärtner");
@@ -90,7 +143,8 @@ TEST(Transliteration, ModuleOpensBesideTheProgramOnFirstUse) {
 
 TEST(Transliteration, WithoutTheTransformUnknownCharactersBecomeQuestionMarks) {
   struct Failing : TextTransform {
-    std::optional<std::string> toLatin(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> toLatin(std::string_view, std::string_view) override { return std::nullopt; }
+    std::optional<std::string> countryCode(std::string_view, std::string_view) override { return std::nullopt; }
     std::string problem() const override { return "no module"; }
   };
   Cp437Transliterator transliterator(std::make_unique<Failing>());

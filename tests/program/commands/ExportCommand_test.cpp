@@ -106,10 +106,10 @@ class ExportImportRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 // Records in the shape import makes come back as the same records, byte for byte.
 TEST_P(ExportImportRoundTrip, GivesTheSameRecords) {
   TempDir dir;
-  dir.write("ADDRESS.LST", listBytes({{"JANE DOE", "ACME, INC.", "1 MAIN ST", "ANYTOWN ST 12345"},
+  dir.write("ADDRESS.LST", listBytes({{"JANE DOE", "ACME, INC.", "1 MAIN ST", "ANYTOWN, ST 12345"},
                                       {"Ren\x82 \"Le Chef\" M\x81ller", "Gro\xE1" "e Stra\xE1" "e 7", "Aufgang B; Hof",
-                                       "M\x81nchen 80331", "Deutschland"},
-                                      {"Back\\Slash", "PO BOX 4", "SPRINGFIELD IL 62701-1234"}}));
+                                       "80331 M\x9ANCHEN", "GERMANY"},
+                                      {"Back\\Slash", "PO BOX 4", "SPRINGFIELD, IL 62701-1234"}}));
   const char* format = GetParam().format;
   const char* file = GetParam().file;
   ASSERT_EQ(runMarkatCommand(dir.path(), {"export", "--format", format, "--output", file}).status, 0);

@@ -34,7 +34,7 @@ TEST(ImportCommand, CreatesTheListWithTheAddressesAndReportsTheSkippedOnes) {
   dir.write("people.vcf", kTwoContacts);
   CommandResult result = runMarkatCommand(dir.path(), {"import", "people.vcf"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(dir.read("ADDRESS.LST"), listBytes({{"Jane Roe", "12 Elm St", "Anytown NY 12345"}}));
+  EXPECT_EQ(dir.read("ADDRESS.LST"), listBytes({{"Jane Roe", "12 Elm St", "ANYTOWN, NY 12345"}}));
   EXPECT_EQ(result.err,
             "skipped No Address: no postal address\n"
             "imported 1, skipped 1 (1 without address)\n"
@@ -54,7 +54,7 @@ TEST(ImportCommand, AddsBehindTheUndeletedRecordsAndDropsTheDeletedOnes) {
   EXPECT_EQ(dir.read("FRIENDS.LST"), listBytes({{"ANN", "1 A ST"},
                                                 {"BOB", "2 B ST"},
                                                 {"CAROL", "3 C ST"},
-                                                {"Jane Roe", "12 Elm St", "Anytown NY 12345"}}));
+                                                {"Jane Roe", "12 Elm St", "ANYTOWN, NY 12345"}}));
   EXPECT_TRUE(holds(result.err, "skipped ann: the same as record 1 of the list\n")) << result.err;
   EXPECT_TRUE(holds(result.err, "imported 2, skipped 2 (1 without address, 1 duplicate)\n")) << result.err;
   EXPECT_TRUE(holds(result.err, "FRIENDS.LST now holds 4 records (1 deleted records dropped")) << result.err;
@@ -72,7 +72,7 @@ TEST(ImportCommand, EveryExporterShapeOfTheFixturesArrivesAsRecords) {
   CommandResult listed = runMarkatCommand(dir.path(), {"list"});
   // One record from each shape, checked by a line only it has.
   for (const char* line : {"Margaret Hale", "MR SAMUEL PICKWICK", "John Appleseed", "Dr. Grace Hopper",
-                           "Philadelphia PA 19104-6789"})
+                           "PHILADELPHIA, PA 19104-6789"})
     EXPECT_TRUE(holds(listed.out, std::string(line) + "\n")) << line << "\n" << listed.out;
   EXPECT_TRUE(holds(result.err, "transliterated to \"Françoise EURuro\"")) << result.err;
 }
