@@ -171,9 +171,12 @@ Match matchLine(std::string_view formatLine, std::string_view text, const Addres
     markEmptyFields(variant);
     Match current, found;
     matchFrom(variant, 0, text, 0, current, found);
-    // A line short of fields is read so only when it holds a postcode: else any street
-    // line would pass for a locality.
-    if (found.score < 0 || (present < static_cast<int>(fields.size()) && !isPostcode(found.fields['Z' - 'A']))) continue;
+    // A postcode has digits; a line short of fields is read so only when it holds one:
+    // else any street line would pass for a locality.
+    const std::string& postcode = found.fields['Z' - 'A'];
+    if (found.score < 0 || (!postcode.empty() && !isPostcode(postcode)) ||
+        (present < static_cast<int>(fields.size()) && postcode.empty()))
+      continue;
     found.score += present * 4096;
     if (found.score > best.score) best = std::move(found);
   }

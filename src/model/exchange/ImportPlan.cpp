@@ -44,8 +44,9 @@ std::string duplicateKey(const RecordLines& lines) {
   return key;
 }
 
-ImportPlanner::ImportPlanner(const std::vector<RecordLines>& existing, Transliterator& transliterator, NoteSink onNote)
-    : transliterator_(transliterator), onNote_(std::move(onNote)), existing_(existing.size()) {
+ImportPlanner::ImportPlanner(const std::vector<RecordLines>& existing, Transliterator& transliterator, NoteSink onNote,
+                             LayoutOptions layout)
+    : transliterator_(transliterator), onNote_(std::move(onNote)), layout_(std::move(layout)), existing_(existing.size()) {
   for (std::size_t i = 0; i < existing.size(); ++i) seen_.emplace(duplicateKey(existing[i]), -static_cast<int>(i + 1));
 }
 
@@ -60,7 +61,7 @@ void ImportPlanner::add(const Contact& contact) {
     skipped.kind = ImportNote::Kind::ListFull;
     return note(std::move(skipped));
   }
-  std::optional<LaidOutRecord> record = layOutContact(contact, transliterator_);
+  std::optional<LaidOutRecord> record = layOutContact(contact, transliterator_, layout_);
   if (!record) {
     ++plan_.counts.withoutAddress;
     return note(std::move(skipped));
@@ -75,6 +76,14 @@ void ImportPlanner::add(const Contact& contact) {
   }
   const int number = static_cast<int>(existing_ + plan_.records.size() + 1);
   seen_.emplace(std::move(key), number);
+  for (LayoutRemark& remark : record->remarks) {
+    ImportNote said;
+    said.kind = ImportNote::Kind::Layout;
+    said.contactName = skipped.contactName;
+    said.recordNumber = number;
+    said.remark = std::move(remark);
+    note(std::move(said));
+  }
   for (int i = 0; i < 5; ++i) {
     for (auto [flag, kind, count] : {std::tuple{record->shortened[i], ImportNote::Kind::Shortened, &plan_.counts.linesShortened},
                                      std::tuple{record->transliterated[i], ImportNote::Kind::Transliterated,
@@ -95,9 +104,9 @@ void ImportPlanner::add(const Contact& contact) {
 }
 
 ImportPlan planImport(const std::vector<RecordLines>& existing, const std::vector<Contact>& contacts,
-                      Transliterator& transliterator) {
+                      Transliterator& transliterator, const LayoutOptions& layout) {
   std::vector<ImportNote> notes;
-  ImportPlanner planner(existing, transliterator, [&](const ImportNote& note) { notes.push_back(note); });
+  ImportPlanner planner(existing, transliterator, [&](const ImportNote& note) { notes.push_back(note); }, layout);
   for (const Contact& contact : contacts) planner.add(contact);
   ImportPlan plan = planner.take();
   plan.notes = std::move(notes);
@@ -111,6 +120,7 @@ std::string_view reasonOf(const ImportNote& note) {
     case ImportNote::Kind::ListFull: return "the list is full";
     case ImportNote::Kind::Shortened: return "line shortened";
     case ImportNote::Kind::Transliterated: return "line transliterated";
+    case ImportNote::Kind::Layout: return note.remark.reason;
   }
   return "";
 }
@@ -125,6 +135,8 @@ std::string describe(const ImportNote& note) {
              (note.duplicateInList ? " of the list" : " of this import");
     case ImportNote::Kind::ListFull:
       return "skipped " + name + ": the list holds " + std::to_string(MaxListRecords) + " records";
+    case ImportNote::Kind::Layout:
+      return "record " + std::to_string(note.recordNumber) + " (" + name + "): " + note.remark.text;
     case ImportNote::Kind::Shortened:
     case ImportNote::Kind::Transliterated:
       break;

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "model/exchange/Contact.h"
+#include "model/exchange/RecordLayout.h"
 #include "model/exchange/RecordLines.h"
 #include "model/exchange/Transliterator.h"
 
 namespace markat::exchange {
 
 struct ImportNote {
-  enum class Kind { WithoutAddress, Duplicate, ListFull, Shortened, Transliterated };
+  enum class Kind { WithoutAddress, Duplicate, ListFull, Shortened, Transliterated, Layout };
   Kind kind = Kind::WithoutAddress;
   std::string contactName;  // UTF-8
   // The record's number in the list after the import (Shortened, Transliterated), or the
@@ -22,6 +23,7 @@ struct ImportNote {
   bool duplicateInList = false;  // Duplicate: equal to a record already in the list (else earlier in this import)
   int line = 0;                  // 1-5 for Shortened and Transliterated
   std::string lineText;          // that line as stored, UTF-8, trailing blanks dropped
+  LayoutRemark remark;           // Layout: what was said of the record's layout
 };
 
 struct ImportCounts {
@@ -48,7 +50,8 @@ class ImportPlanner {
  public:
   using NoteSink = std::function<void(const ImportNote&)>;
   // existing: the undeleted records of the list. Notes go to onNote as they arise.
-  ImportPlanner(const std::vector<RecordLines>& existing, Transliterator& transliterator, NoteSink onNote);
+  ImportPlanner(const std::vector<RecordLines>& existing, Transliterator& transliterator, NoteSink onNote,
+                LayoutOptions layout = {});
   void add(const Contact& contact);
   void countNotPostal() { ++plan_.counts.notPostal; }
   // The records and counts (notes went to onNote).
@@ -59,6 +62,7 @@ class ImportPlanner {
 
   Transliterator& transliterator_;
   NoteSink onNote_;
+  LayoutOptions layout_;
   std::size_t existing_;
   // Key -> record number, negative for records already in the list.
   std::unordered_map<std::string, int> seen_;
@@ -67,7 +71,7 @@ class ImportPlanner {
 
 // existing: the undeleted records of the list; contacts: those of every file, in order.
 ImportPlan planImport(const std::vector<RecordLines>& existing, const std::vector<Contact>& contacts,
-                      Transliterator& transliterator);
+                      Transliterator& transliterator, const LayoutOptions& layout = {});
 
 // What a note is about, as the report counts it past ten alike ("no postal address").
 std::string_view reasonOf(const ImportNote& note);

@@ -151,11 +151,11 @@ std::string shownUtf8(const Cp437Text& text) { return platform::toUtf8(text.text
 
 // The formatted lines, made to leave room for the country line in five.
 std::vector<FormattedLine> withinFiveLines(const AddressFormat& format, AddressParts& parts, bool countryLine,
-                                           std::vector<std::string>& remarks) {
+                                           std::vector<LayoutRemark>& remarks) {
   const std::size_t room = countryLine ? 4 : 5;
   auto tooMany = [&] { return formatAddress(format, parts).size() > room; };
   if (tooMany() && !parts.organisation.text.empty()) {
-    remarks.push_back("company \"" + shownUtf8(parts.organisation) + "\" left out: more than five lines");
+    remarks.push_back({"company left out", "company \"" + shownUtf8(parts.organisation) + "\" left out: more than five lines"});
     parts.organisation = {};
   }
   while (tooMany() && parts.streets.size() >= 2) {
@@ -270,8 +270,8 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   if (!country) {
     Cp437Text text = convert(countryText);
     countryLine = FormattedLine{text.text, text.transliterated};
-    record.remarks.push_back("unknown country \"" + countryText + "\": laid out as an address of " +
-                             std::string(sender->code));
+    record.remarks.push_back({"unknown country", "unknown country \"" + countryText +
+                                                     "\": laid out as an address of " + std::string(sender->code)});
   } else if (country != sender) {
     countryLine = FormattedLine{platform::toCp437(country->name)};
   }

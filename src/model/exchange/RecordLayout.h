@@ -13,11 +13,16 @@
 
 namespace markat::exchange {
 
+struct LayoutRemark {
+  std::string_view reason;  // what remarks alike share, e.g. "unknown country"
+  std::string text;         // UTF-8, e.g. unknown country "Narnia": laid out as an address of US
+};
+
 struct LaidOutRecord {
   RecordLines lines;  // code page 437, each padded to 30
   std::array<bool, 5> shortened{};
   std::array<bool, 5> transliterated{};
-  std::vector<std::string> remarks;  // what the report says of the layout (UTF-8)
+  std::vector<LayoutRemark> remarks;  // what the report says of the layout
 };
 
 struct LayoutOptions {

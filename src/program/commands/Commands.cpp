@@ -14,8 +14,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"import", "[--list NAME] [--dry-run] [--columns LIST] FILE...", runImportCommand},
-    {"export", "[--list NAME] [--format csv|vcard] [--output FILE]", runExportCommand},
+    {"import", "[--list NAME] [--dry-run] [--columns LIST] [--country CC] FILE...", runImportCommand},
+    {"export", "[--list NAME] [--format csv|vcard] [--output FILE] [--country CC]", runExportCommand},
     {"envelopes",
      "[--list NAME] [--record SPEC | --match TEXT] [--attention TEXT] [--to DEST] [--envelope SIZE] [--paper SIZE] "
      "[MRKPC8]",

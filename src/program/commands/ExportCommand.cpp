@@ -6,12 +6,13 @@
 #include "program/commands/CommandArguments.h"
 #include "program/commands/CommandPaths.h"
 #include "program/commands/Commands.h"
+#include "program/commands/CountryOption.h"
 #include "program/commands/ListRecords.h"
 
 namespace markat::app {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--list", true}, {"--format", true}, {"--output", true}};
+constexpr OptionSpec kOptions[] = {{"--list", true}, {"--format", true}, {"--output", true}, {"--country", true}};
 
 }  // namespace
 
@@ -22,6 +23,7 @@ int runExportCommand(const std::vector<std::string>& words, const CommandContext
   if (format != "csv" && format != "vcard") throw UsageError("--format is csv or vcard, not " + format);
   const std::optional<std::string> output = args.value("--output");
   if (output && output->empty()) throw UsageError("--output needs a file name");
+  const std::string country = countryOption(args);
   CommandLock lock(context.directory);
   CommandFiles files(context);
   const std::string listFile = listFileName(files.get(), args.value("--list"));
@@ -31,7 +33,7 @@ int runExportCommand(const std::vector<std::string>& words, const CommandContext
 
   // Both writers leave deleted records out.
   const std::vector<exchange::RecordLines> records = undeletedLines(readListRecords(files.get(), listFile));
-  const std::string text = format == "csv" ? exchange::writeCsv(records) : exchange::writeVCards(records);
+  const std::string text = format == "csv" ? exchange::writeCsv(records) : exchange::writeVCards(records, country);
   if (!output) {
     writeAll(context.out, text);
     return 0;

@@ -12,13 +12,14 @@
 #include "program/commands/CommandArguments.h"
 #include "program/commands/CommandPaths.h"
 #include "program/commands/Commands.h"
+#include "program/commands/CountryOption.h"
 #include "program/commands/ImportSource.h"
 #include "program/commands/ListRecords.h"
 
 namespace markat::app {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--list", true}, {"--dry-run", false}, {"--columns", true}};
+constexpr OptionSpec kOptions[] = {{"--list", true}, {"--dry-run", false}, {"--columns", true}, {"--country", true}};
 
 // What a file's reader hands out goes straight to the plan and the report.
 class PlanningSink : public exchange::ContactSink {
@@ -97,6 +98,8 @@ int runImportCommand(const std::vector<std::string>& words, const CommandContext
   CommandArguments args(words, kOptions);
   if (args.operands().empty()) throw UsageError("name at least one vCard, CSV, LDIF or abook FILE");
   const exchange::ReadOptions options = readOptions(args);
+  exchange::LayoutOptions layout;
+  layout.senderCountry = countryOption(args);
   CommandLock lock(context.directory);
   CommandFiles files(context);
   const std::string listFile = listFileName(files.get(), args.value("--list"));
@@ -110,7 +113,7 @@ int runImportCommand(const std::vector<std::string>& words, const CommandContext
   auto transliterator = exchange::makeTransliterator();
   exchange::ImportReport notes;
   exchange::ImportPlanner planner(undeletedLines(old), *transliterator,
-                                  [&](const exchange::ImportNote& note) { notes.add(note); });
+                                  [&](const exchange::ImportNote& note) { notes.add(note); }, layout);
   readContacts(context.directory, args.operands(), options, planner, notes);
   const exchange::ImportPlan plan = planner.take();
   // One write for the whole report.

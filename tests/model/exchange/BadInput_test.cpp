@@ -89,12 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
     Exchange, NamedColumns,
     ::testing::Values(
         ColumnsCase{"without_a_header", "name,-,street,city,state,zip", "Zoe Smith,x,1 Infinite Loop,Cupertino,CA,95014\n",
-                    {"Zoe Smith | 1 Infinite Loop | Cupertino CA 95014"}},
+                    {"Zoe Smith | 1 Infinite Loop | CUPERTINO, CA 95014"}},
         // A header row is passed over, and the list says what its columns are.
         ColumnsCase{"header_skipped_and_overridden", "-,name,street,city",
-                    "Name,Company,Street,City\nx,Acme,1 Elm St,Anytown\n", {"Acme | 1 Elm St | Anytown"}},
+                    "Name,Company,Street,City\nx,Acme,1 Elm St,Anytown\n", {"Acme | 1 Elm St | ANYTOWN"}},
         ColumnsCase{"five_columns_by_role", "first,last,street,postcode,city", "Ann,Lee,1 Elm St,12345,Anytown\n",
-                    {"Ann Lee | 1 Elm St | Anytown 12345"}},
+                    {"Ann Lee | 1 Elm St | ANYTOWN 12345"}},
         ColumnsCase{"a_row_that_is_no_header_is_a_record", "name,street", "alpha,beta\n", {"alpha | beta"}}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
@@ -144,15 +144,15 @@ TEST(VCardReader, ACardWithoutEndIsReadToTheEndAndNoted) {
 TEST(ContactReader, ReadsAMixedFileLineByLine) {
   ContactFile mixed = readContactFile("Name,Street,City\nJos\xC3\xA9,1 A St,K\xF6ln\nAnn,2 B St,M\xC3\xBCnchen\nBo,3 \x80,Y\n");
   ASSERT_EQ(mixed.format, ContactFormat::Csv) << mixed.problem;
-  EXPECT_EQ(records(mixed), (std::vector<std::string>{"José | 1 A St | Köln", "Ann | 2 B St | München", "Bo | 3 EUR | Y"}));
+  EXPECT_EQ(records(mixed), (std::vector<std::string>{"José | 1 A St | KÖLN", "Ann | 2 B St | MÜNCHEN", "Bo | 3 EUR | Y"}));
   EXPECT_EQ(notes(mixed), "not_utf8@2 not_utf8@4");
 
   ContactFile windows1252 = readContactFile("Name,Street,City\nJos\xE9,1 A St,K\xF6ln\n");
-  EXPECT_EQ(records(windows1252), std::vector<std::string>{"José | 1 A St | Köln"});
+  EXPECT_EQ(records(windows1252), std::vector<std::string>{"José | 1 A St | KÖLN"});
   EXPECT_EQ(notes(windows1252), "");
 
   ContactFile card = readContactFile("BEGIN:VCARD\nFN:J\xC3\xBCrgen\nADR:;;Stra\xDF" "e 1;K\xC3\xB6ln;;;\nEND:VCARD\n");
-  EXPECT_EQ(records(card), std::vector<std::string>{"Jürgen | Straße 1 | Köln"});
+  EXPECT_EQ(records(card), std::vector<std::string>{"Jürgen | Straße 1 | KÖLN"});
   EXPECT_EQ(notes(card), "not_utf8@3");
 }
 

@@ -38,11 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
         // is left off.
         FixtureCase{"google_older.csv", ContactFormat::Csv, {"Margaret Hale | 12 Helstone Lane | SPRINGFIELD, IL 62701"}, 1},
         FixtureCase{"google_current.csv", ContactFormat::Csv,
-                    {"Ada King Lovelace | Analytical Engines | 12 St James Sq | London SW1Y 4JH | United Kingdom"}, 0},
+                    {"Ada King Lovelace | 12 St James Sq | LONDON | SW1Y 4JH | UNITED KINGDOM"}, 0},
         // Outlook's Title is the name's prefix.
         FixtureCase{"outlook.csv", ContactFormat::Csv,
-                    {"Miss Elizabeth Bennet | Pemberley Estates | Longbourn House | 1 Meryton Road | Hertford TX 75001",
-                     "Mr. Fitzwilliam Darcy | Pemberley Estates | 2 Derby Street | Lambton CO 80202"},
+                    {"Miss Elizabeth Bennet | Longbourn House | 1 Meryton Road | HERTFORD, TX 75001",
+                     "Mr. Fitzwilliam Darcy | Pemberley Estates | 2 Derby Street | LAMBTON, CO 80202"},
                     0},
         FixtureCase{"thunderbird.csv", ContactFormat::Csv,
                     {"Dr. Jürgen Weiß | Hauptstraße 5 | Hinterhaus | 50667 KÖLN | GERMANY"}, 1},
@@ -65,19 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         // Three addresses: PREF=1 wins over the home one.
         FixtureCase{"vcard40_three_addresses.vcf", ContactFormat::VCard,
-                    {"Dr. Grace Hopper | US Navy | PO Box 7 | 1 Compiler Ave | Philadelphia PA 19104-6789"}, 1},
-        // Home and work: the home one is taken. base64 values, folded lines, a comment; six
-        // lines, so the organisation gives way.
+                    {"Dr. Grace Hopper | US Navy | PO Box 7 | 1 Compiler Ave | PHILADELPHIA, PA 19104-6789"}, 1},
+        // Home and work: the home one is taken, without the company. base64 values, folded
+        // lines, a comment.
         FixtureCase{"thunderbird.ldif", ContactFormat::Ldif,
-                    {"Ann Lee | Acme | 1 Elm St | Flat 2 | Anytown NY 12345",
-                     "Jürgen Weiß | Hauptstraße 5 | Hinterhaus | Köln 50667 | Germany"},
+                    {"Ann Lee | 1 Elm St | Flat 2 | ANYTOWN, NY 12345",
+                     "Jürgen Weiß | Hauptstraße 5 | Hinterhaus | 50667 KÖLN | GERMANY"},
                     1},
         // Its own attribute names, and $-separated lines with \24 for a dollar sign.
         FixtureCase{"abook.ldif", ContactFormat::Ldif,
-                    {"Zoe Smith | 1 Infinite Loop | Building 2 | Cupertino CA 95014", "Bob Ray | 22 Acacia Ave | Flat $3 | Springfield IL 62701"},
+                    {"Zoe Smith | 1 Infinite Loop | Building 2 | CUPERTINO, CA 95014", "Bob Ray | 22 Acacia Ave | Flat $3 | Springfield IL 62701"},
                     0},
         FixtureCase{"abook_addressbook", ContactFormat::Abook,
-                    {"Zoe Smith | 1 Infinite Loop | Building 2 | Cupertino CA 95014", "Jürgen Weiß | Hauptstraße 5 | Köln 50667 | Germany"},
+                    {"Zoe Smith | 1 Infinite Loop | Building 2 | CUPERTINO, CA 95014", "Jürgen Weiß | Hauptstraße 5 | 50667 KÖLN | GERMANY"},
                     1}),
     [](const auto& info) { return markat::test::caseLabel({info.param.file}); });
 

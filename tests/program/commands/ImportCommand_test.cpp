@@ -77,6 +77,37 @@ TEST(ImportCommand, EveryExporterShapeOfTheFixturesArrivesAsRecords) {
   EXPECT_TRUE(holds(result.err, "transliterated to \"Françoise EURuro\"")) << result.err;
 }
 
+// A French user's own book: no country line for France, one for everyone else, and an
+// unknown country reported; the vCard export reads the records back the same way.
+TEST(ImportCommand, CountryIsTheSendersOwn) {
+  TempDir dir;
+  dir.write("fr.csv",
+            "Name,Street,City,Postcode,Country\r\n"
+            "Jean Dupont,20 Rue de Rivoli,Paris,75004,\r\n"
+            "Ann Lee,1 Main St,Anytown,12345,Etats-Unis\r\n"
+            "Lucy,1 Lamp Post,Cair Paravel,,Narnia\r\n");
+  CommandResult result = runMarkatCommand(dir.path(), {"import", "--country", "fr", "fr.csv"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(dir.read("ADDRESS.LST"), listBytes({{"Jean Dupont", "20 Rue de Rivoli", "75004 PARIS"},
+                                                {"Ann Lee", "1 Main St", "ANYTOWN 12345", "UNITED STATES"},
+                                                {"Lucy", "1 Lamp Post", "CAIR PARAVEL", "Narnia"}}));
+  EXPECT_TRUE(holds(result.err, "record 3 (Lucy): unknown country \"Narnia\": laid out as an address of FR\n"))
+      << result.err;
+  ASSERT_EQ(runMarkatCommand(dir.path(), {"export", "--format", "vcard", "--country", "FR", "--output", "out.vcf"}).status,
+            0);
+  ASSERT_EQ(runMarkatCommand(dir.path(), {"import", "--country", "FR", "--list", "again", "out.vcf"}).status, 0);
+  EXPECT_EQ(dir.read("AGAIN.LST"), dir.read("ADDRESS.LST"));
+}
+
+TEST(ImportCommand, AnUnknownCountryCodeIsAUsageError) {
+  TempDir dir;
+  dir.write("people.vcf", kTwoContacts);
+  CommandResult result = runMarkatCommand(dir.path(), {"import", "--country", "XQ", "people.vcf"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(holds(result.err, "--country takes a two-letter country code such as US, DE or FR, not XQ")) << result.err;
+  EXPECT_FALSE(dir.exists("ADDRESS.LST"));
+}
+
 TEST(ImportCommand, DryRunReportsTheSameAndWritesNothing) {
   TempDir dir;
   dir.write("people.vcf", kTwoContacts);

@@ -31,8 +31,8 @@ TEST(ImportSources, ASpreadsheetComesInByItsHeaderWords) {
   dir.write("de.csv", "Name;Stra\xDF" "e;PLZ;Ort;Land\r\nJ\xFCrgen M\xFCller;Hauptstra\xDF" "e 5;50667;K\xF6ln;Deutschland\r\n");
   CommandResult result = runMarkatCommand(dir.path(), {"import", "s.csv", "de.csv"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(dir.read("ADDRESS.LST"), listBytes({{"Zoe Smith", "1 Infinite Loop", "Cupertino CA 95014"},
-                                                {"J\x81rgen M\x81ller", "Hauptstra\xE1" "e 5", "K\x94ln 50667", "Deutschland"}}));
+  EXPECT_EQ(dir.read("ADDRESS.LST"), listBytes({{"Zoe Smith", "1 Infinite Loop", "CUPERTINO, CA 95014"},
+                                                {"J\x81rgen M\x81ller", "Hauptstra\xE1" "e 5", "50667 K\x99LN", "GERMANY"}}));
   EXPECT_TRUE(holds(result.err, "imported 2, skipped 0\n")) << result.err;
 }
 
@@ -42,9 +42,9 @@ TEST(ImportSources, ColumnsNameTheColumnsOfEveryCsvFileOfTheRun) {
   dir.write("b.csv", "Who,Junk,Where,Town,St,Code\nAnn Lee,y,1 Elm St,Anytown,NY,12345\n");
   CommandResult result = runMarkatCommand(dir.path(), {"import", "--columns", "name,-,street,city,state,zip", "a.csv", "b.csv"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(dir.read("ADDRESS.LST"), listBytes({{"Zoe Smith", "1 Infinite Loop", "Cupertino CA 95014"},
-                                                {"Who", "Where", "Town St Code"},
-                                                {"Ann Lee", "1 Elm St", "Anytown NY 12345"}}));
+  EXPECT_EQ(dir.read("ADDRESS.LST"), listBytes({{"Zoe Smith", "1 Infinite Loop", "CUPERTINO, CA 95014"},
+                                                {"Who", "Where", "TOWN, ST Code"},
+                                                {"Ann Lee", "1 Elm St", "ANYTOWN, NY 12345"}}));
 }
 
 TEST(ImportSources, AnUnknownColumnWordIsAUsageError) {
@@ -62,8 +62,8 @@ TEST(ImportSources, LdifAndAbooksFileComeIn) {
       dir.path(), {"import", fixturePath("thunderbird.ldif"), fixturePath("abook.ldif"), fixturePath("abook_addressbook")});
   ASSERT_EQ(result.status, 0) << result.err;
   CommandResult listed = runMarkatCommand(dir.path(), {"list"});
-  for (const char* line : {"Ann Lee\nAcme\n1 Elm St\nFlat 2\nAnytown NY 12345\n", "Bob Ray\n22 Acacia Ave\n",
-                           "Zoe Smith\n1 Infinite Loop\nBuilding 2\nCupertino CA 95014\n"})
+  for (const char* line : {"Ann Lee\n1 Elm St\nFlat 2\nANYTOWN, NY 12345\n", "Bob Ray\n22 Acacia Ave\n",
+                           "Zoe Smith\n1 Infinite Loop\nBuilding 2\nCUPERTINO, CA 95014\n"})
     EXPECT_TRUE(holds(listed.out, line)) << line << "\n" << listed.out;
   // abook's file and its LDIF hold the same Zoe Smith.
   EXPECT_TRUE(holds(result.err, "skipped Zoe Smith: the same as record")) << result.err;

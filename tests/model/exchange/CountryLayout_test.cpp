@@ -1,0 +1,229 @@
+// Addresses laid out in their country's format, and read back from the record by it.
+#include <gtest/gtest.h>
+
+#include "model/exchange/AddressFormat.h"
+#include "model/exchange/ContactReader.h"
+#include "model/exchange/ExchangeTestSupport.h"
+#include "model/exchange/ImportPlan.h"
+#include "model/exchange/LineFitting.h"
+#include "model/exchange/RecordLayout.h"
+#include "model/exchange/VCardWriter.h"
+#include "model/postnet/ZipCode.h"
+#include "support/CaseLabel.h"
+
+namespace markat::exchange {
+namespace {
+
+struct CountryCase {
+  std::string label;
+  std::vector<std::string> streets;
+  std::string locality, region, postcode, country;
+  std::string expected;  // shown(): lines joined by " | "
+  std::string sender = "US";
+};
+
+void PrintTo(const CountryCase& c, std::ostream* os) { *os << c.label; }
+
+Contact contactOf(const CountryCase& c) {
+  Contact contact;
+  contact.fullName = "Ann Lee";
+  PostalAddress address;
+  address.streetLines = c.streets;
+  address.locality = c.locality;
+  address.region = c.region;
+  address.postcode = c.postcode;
+  address.country = c.country;
+  contact.addresses.push_back(address);
+  return contact;
+}
+
+LaidOutRecord laidOut(const Contact& contact, const std::string& sender) {
+  LayoutOptions options;
+  options.senderCountry = sender;
+  std::optional<LaidOutRecord> record = layOutContact(contact, test::icuTransliterator(), options);
+  EXPECT_TRUE(record);
+  return record.value_or(LaidOutRecord{});
+}
+
+class CountryFormat : public ::testing::TestWithParam<CountryCase> {};
+
+TEST_P(CountryFormat, LaysOutTheRecordInThatCountrysOrder) {
+  EXPECT_EQ(test::shown(laidOut(contactOf(GetParam()), GetParam().sender).lines), GetParam().expected);
+}
+
+// Only a US address may end in what POSTNET reads as a ZIP code; a US one ends in its ZIP.
+TEST_P(CountryFormat, LeavesABarCodeOnlyToADomesticUsAddress) {
+  const CountryCase& c = GetParam();
+  RecordLines lines = laidOut(contactOf(c), c.sender).lines;
+  std::string digits;
+  for (char ch : c.postcode)
+    if (ch >= '0' && ch <= '9') digits += ch;
+  const bool domesticUs = c.sender == "US" && (c.country.empty() || c.country == "USA");
+  EXPECT_EQ(postnet::findAddressZip(lines), domesticUs ? digits : "") << test::shown(lines);
+}
+
+TEST_P(CountryFormat, ComesBackFromAVCardExport) {
+  const CountryCase& c = GetParam();
+  RecordLines lines = laidOut(contactOf(c), c.sender).lines;
+  ContactFile file = readContactFile(writeVCards({lines}, c.sender));
+  ASSERT_EQ(file.contacts.size(), 1u);
+  LayoutOptions options;
+  options.senderCountry = c.sender;
+  EXPECT_EQ(test::shown(planImport({}, file.contacts, test::icuTransliterator(), options).records),
+            std::vector<std::string>{test::shown(lines)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, CountryFormat,
+    ::testing::Values(
+        CountryCase{"us", {"1 Main St"}, "Anytown", "ST", "12345", "USA", "Ann Lee | 1 Main St | ANYTOWN, ST 12345"},
+        CountryCase{"us_zip_plus_4", {"1 Main St"}, "Seattle", "WA", "98101-1234", "",
+                    "Ann Lee | 1 Main St | SEATTLE, WA 98101-1234"},
+        CountryCase{"ca", {"1 Yonge St"}, "Toronto", "ON", "M5V 2T6", "Canada",
+                    "ANN LEE | 1 YONGE ST | TORONTO ON M5V 2T6 | CANADA"},
+        CountryCase{"uk", {"12 St James Sq"}, "London", "", "SW1Y 4JH", "United Kingdom",
+                    "Ann Lee | 12 St James Sq | LONDON | SW1Y 4JH | UNITED KINGDOM"},
+        CountryCase{"de_by_its_own_name", {"Hauptstraße 5"}, "Köln", "", "50667", "Deutschland",
+                    "Ann Lee | Hauptstraße 5 | 50667 KÖLN | GERMANY"},
+        CountryCase{"fr", {"20 Rue de Rivoli"}, "Paris", "", "75004", "France",
+                    "Ann Lee | 20 Rue de Rivoli | 75004 PARIS | FRANCE"},
+        CountryCase{"es", {"Calle Mayor 1"}, "Madrid", "Madrid", "28013", "ES",
+                    "Ann Lee | Calle Mayor 1 | 28013 MADRID MADRID | SPAIN"},
+        CountryCase{"it", {"Via Roma 1"}, "Roma", "RM", "00144", "Italia",
+                    "Ann Lee | Via Roma 1 | 00144 ROMA RM | ITALY"},
+        CountryCase{"nl", {"Dam 1"}, "Amsterdam", "", "1012 JS", "Nederland",
+                    "Ann Lee | Dam 1 | 1012 JS AMSTERDAM | NETHERLANDS"},
+        CountryCase{"ch", {"Bahnhofstrasse 1"}, "Zürich", "", "8001", "Schweiz",
+                    "Ann Lee | Bahnhofstrasse 1 | CH-8001 Zürich | SWITZERLAND"},
+        CountryCase{"se", {"Storgatan 1"}, "Göteborg", "", "411 38", "Sverige",
+                    "Ann Lee | Storgatan 1 | SE-411 38 GÖTEBORG | SWEDEN"},
+        CountryCase{"pl", {"ul. Marszałkowska 1"}, "Warszawa", "", "00-238", "Polska",
+                    "Ann Lee | ul. Marszalkowska 1 | 00-238 WARSZAWA | POLAND"},
+        CountryCase{"jp_latin_order", {"1-1 Chiyoda"}, "Chiyoda-ku", "Tokyo", "100-0001", "Japan",
+                    "Ann Lee | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN"},
+        CountryCase{"br", {"Av. Paulista 1000"}, "São Paulo", "SP", "01310-100", "Brasil",
+                    "Ann Lee | Av. Paulista 1000 | SAO PAULO-SP | 01310-100 | BRAZIL"},
+        CountryCase{"unknown_country_kept_as_last_line", {"1 Lamp Post"}, "Cair Paravel", "", "", "Narnia",
+                    "Ann Lee | 1 Lamp Post | CAIR PARAVEL | Narnia"},
+        // The sender's own country has no country line; the sender's format is taken.
+        CountryCase{"fr_from_france", {"20 Rue de Rivoli"}, "Paris", "", "75004", "", "Ann Lee | 20 Rue de Rivoli | 75004 PARIS",
+                    "FR"},
+        CountryCase{"us_from_france", {"1 Main St"}, "Anytown", "ST", "12345", "US",
+                    "Ann Lee | 1 Main St | ANYTOWN, ST 12345 | UNITED STATES", "FR"},
+        // A domestic address whose last line would end in five digits gets its country
+        // line; the two lines above it are joined to make room.
+        CountryCase{"kr_from_korea", {"1 Sejong-daero"}, "Jongno-gu", "Seoul", "03187", "",
+                    "Ann Lee | 1 Sejong-daero | Jongno-gu | Seoul, 03187 | SOUTH KOREA", "KR"}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
+TEST(CountryFormat, AnUnknownCountryIsRemarked) {
+  Contact contact = contactOf(CountryCase{"", {"1 Lamp Post"}, "Cair Paravel", "", "", "Narnia", ""});
+  LaidOutRecord record = laidOut(contact, "US");
+  ASSERT_EQ(record.remarks.size(), 1u);
+  EXPECT_EQ(record.remarks[0].text, "unknown country \"Narnia\": laid out as an address of US");
+}
+
+struct FormatCase {
+  std::string label;
+  std::string country;
+  AddressParts parts;
+  std::vector<std::string> expected;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.label; }
+
+AddressParts parts(std::string locality, std::string region, std::string postcode) {
+  AddressParts p;
+  p.name.text = "Ann";
+  p.locality.text = std::move(locality);
+  p.region.text = std::move(region);
+  p.postcode.text = std::move(postcode);
+  return p;
+}
+
+class EmptyFields : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(EmptyFields, GoWithTheTextThatJoinsThem) {
+  std::vector<std::string> lines;
+  for (const FormattedLine& line : formatAddress(*findAddressFormat(GetParam().country), GetParam().parts))
+    lines.push_back(line.text);
+  EXPECT_EQ(lines, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, EmptyFields,
+    ::testing::Values(FormatCase{"no_region", "US", parts("Anytown", "", "12345"), {"Ann", "ANYTOWN 12345"}},
+                      FormatCase{"no_locality", "US", parts("", "ST", "12345"), {"Ann", "ST 12345"}},
+                      FormatCase{"no_postcode_no_prefix", "CH", parts("Bern", "", ""), {"Ann", "Bern"}},
+                      FormatCase{"no_locality_prefix_kept", "CH", parts("", "", "3000"), {"Ann", "CH-3000"}},
+                      FormatCase{"nothing_below_the_name", "GB", parts("", "", ""), {"Ann"}}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
+struct FitCase {
+  std::string label;
+  std::vector<FormattedLine> lines;
+  std::vector<std::string> expected;
+  std::vector<bool> shortened;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.label; }
+
+FormattedLine street(std::string text) { return {std::move(text), false, false, false, FormattedLine::Role::Street}; }
+FormattedLine other(std::string text) { return {std::move(text), false, false, false, FormattedLine::Role::Name}; }
+
+class Fitting : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(Fitting, FitsEveryLineInThirtyCharacters) {
+  std::vector<FittedLine> fitted = fitLines(GetParam().lines, 5);
+  std::vector<std::string> texts;
+  std::vector<bool> shortened;
+  for (const FittedLine& line : fitted) {
+    texts.push_back(line.text);
+    shortened.push_back(line.shortened);
+  }
+  EXPECT_EQ(texts, GetParam().expected);
+  EXPECT_EQ(shortened, GetParam().shortened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, Fitting,
+    ::testing::Values(
+        FitCase{"broken_at_a_comma_into_a_free_line",
+                {other("Ann"), street("Building Nineteen West, 1200 Long Avenue"), other("CITY")},
+                {"Ann", "Building Nineteen West", "1200 Long Avenue", "CITY"},
+                {false, false, false, false}},
+        FitCase{"cut_at_a_blank_when_no_line_is_free",
+                {other("Ann"), other("Acme"), street("1200 Long Avenue North Extension"), other("CITY"), other("LAND")},
+                {"Ann", "Acme", "1200 Long Avenue North", "CITY", "LAND"},
+                {false, false, true, false, false}},
+        FitCase{"number_last_street_keeps_its_number",
+                {other("Ann"), street("Bürgermeister-Smidt-Straße 112a"), other("CITY")},
+                {"Ann", "Bürgermeister-Smidt-Stra 112a", "CITY"},
+                {false, true, false}},
+        FitCase{"line_of_one_word_cut_at_thirty",
+                {other("Ann"), other("Donaudampfschifffahrtsgesellschaft")},
+                {"Ann", "Donaudampfschifffahrtsgesellsc"},
+                {false, true}}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
+TEST(CountryFormat, PastFiveLinesTheCompanyGoesAndIsRemarked) {
+  Contact contact = contactOf(CountryCase{"", {"Suite 5", "Tower B", "1 Main St"}, "Anytown", "ST", "12345", "", ""});
+  contact.organisation = "Acme";
+  LaidOutRecord record = laidOut(contact, "US");
+  EXPECT_EQ(test::shown(record.lines), "Ann Lee | Suite 5 | Tower B | 1 Main St | ANYTOWN, ST 12345");
+  ASSERT_EQ(record.remarks.size(), 1u);
+  EXPECT_EQ(record.remarks[0].text, "company \"Acme\" left out: more than five lines");
+  contact.addresses[0].country = "Canada";
+  EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "ANN LEE | SUITE 5 | TOWER B, 1 MAIN ST | ANYTOWN ST 12345 | CANADA");
+}
+
+TEST(CountryFormat, ACompanyGoesOnlyWithAnAddressNotMarkedHome) {
+  Contact contact = contactOf(CountryCase{"", {"1 Main St"}, "Anytown", "ST", "12345", "", ""});
+  contact.organisation = "Acme";
+  EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "Ann Lee | Acme | 1 Main St | ANYTOWN, ST 12345");
+  contact.addresses[0].home = true;
+  EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "Ann Lee | 1 Main St | ANYTOWN, ST 12345");
+}
+
+}  // namespace
+}  // namespace markat::exchange
