@@ -45,13 +45,6 @@ class WithoutMark : public ByteSource {
   std::string held_;
 };
 
-std::string wholeSource(ByteSource& source) {
-  std::string bytes;
-  char block[64 * 1024];
-  for (std::size_t n; (n = source.read(block, sizeof block)) > 0;) bytes.append(block, n);
-  return bytes;
-}
-
 // The kind of a file by its first line that is not blank (and, for LDIF and abook's
 // file, not a comment); None when every line is blank.
 ContactFormat formatOf(ByteSource& source) {
@@ -114,10 +107,7 @@ ReadOutcome readContacts(ByteSource& source, const ReadOptions& options, Contact
   // No text of these kinds holds a NUL (a device of zeros, an image) but UTF-16's.
   if (!utf16 && head.find('\0') != std::string_view::npos) return ReadOutcome{ContactFormat::None, NotText, false};
   if (utf16) {
-    // UTF-16 is turned into UTF-8 whole, then read as any other file.
-    source.rewind();
-    const std::string utf8 = utf16ToUtf8(wholeSource(source));
-    StringSource text(utf8);
+    Utf16Source text(source);
     return readText(text, options, sink);
   }
   WithoutMark text(source);

@@ -1,6 +1,8 @@
 #include "model/exchange/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 
 #include "model/exchange/Utf8.h"
@@ -31,29 +33,61 @@ bool hasUtf16Mark(std::string_view bytes) {
   return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
 }
 
-std::string utf16ToUtf8(std::string_view bytes) {
-  std::string out;
-  if (!hasUtf16Mark(bytes)) return out;
-  const bool little = bytes[0] == '\xFF';
-  out.reserve(bytes.size());
+void Utf16Source::rewind() {
+  source_.rewind();
+  in_.clear();
+  out_.clear();
+  given_ = 0;
+  ended_ = false;
+  char mark[2];
+  std::size_t n = 0;
+  for (std::size_t got; n < 2 && (got = source_.read(mark + n, 2 - n)) > 0;) n += got;
+  little_ = !(n == 2 && mark[0] == '\xFE' && mark[1] == '\xFF');
+}
+
+void Utf16Source::decode(bool atEnd) {
   auto unit = [&](std::size_t i) {
-    auto lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
-    auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
+    auto lo = static_cast<unsigned char>(in_[little_ ? i : i + 1]);
+    auto hi = static_cast<unsigned char>(in_[little_ ? i + 1 : i]);
     return static_cast<char32_t>(hi << 8 | lo);
   };
-  std::size_t i = 2;
-  for (; i + 1 < bytes.size(); i += 2) {
+  std::size_t i = 0;
+  for (; i + 1 < in_.size(); i += 2) {
     char32_t ch = unit(i);
-    if (ch >= 0xD800 && ch <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
-      ch = 0x10000 + ((ch - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-      i += 2;
-    } else if (ch >= 0xD800 && ch <= 0xDFFF) {
+    if (ch >= 0xD800 && ch <= 0xDBFF) {
+      if (i + 3 >= in_.size() && !atEnd) break;  // its pair may come with the next block
+      if (i + 3 < in_.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+        ch = 0x10000 + ((ch - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+        i += 2;
+      } else {
+        ch = ReplacementCharacter;
+      }
+    } else if (ch >= 0xDC00 && ch <= 0xDFFF) {
       ch = ReplacementCharacter;
     }
-    platform::appendUtf8(out, ch);
+    platform::appendUtf8(out_, ch);
   }
-  if (i < bytes.size()) platform::appendUtf8(out, ReplacementCharacter);
-  return out;
+  in_.erase(0, i);
+  if (atEnd && !in_.empty()) {
+    platform::appendUtf8(out_, ReplacementCharacter);
+    in_.clear();
+  }
+}
+
+std::size_t Utf16Source::read(char* buffer, std::size_t size) {
+  while (given_ == out_.size() && !ended_) {
+    out_.clear();
+    given_ = 0;
+    char block[64 * 1024];
+    const std::size_t n = source_.read(block, sizeof block);
+    in_.append(block, n);
+    ended_ = n == 0;
+    decode(ended_);
+  }
+  const std::size_t n = std::min(size, out_.size() - given_);
+  std::memcpy(buffer, out_.data() + given_, n);
+  given_ += n;
+  return n;
 }
 
 std::string_view withoutUtf8Mark(std::string_view bytes) {

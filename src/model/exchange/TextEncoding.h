@@ -9,9 +9,25 @@ namespace markat::exchange {
 
 bool hasUtf16Mark(std::string_view bytes);
 
-// Text that starts with a UTF-16 byte-order mark (either order), without the mark, as
-// UTF-8. Unpaired surrogates and a trailing odd byte become U+FFFD.
-std::string utf16ToUtf8(std::string_view bytes);
+// A source of text that starts with a UTF-16 byte-order mark (either order), without the
+// mark, as UTF-8, block by block. Unpaired surrogates and a trailing odd byte become U+FFFD.
+class Utf16Source : public ByteSource {
+ public:
+  explicit Utf16Source(ByteSource& source) : source_(source) { rewind(); }
+  std::size_t read(char* buffer, std::size_t size) override;
+  void rewind() override;
+
+ private:
+  // Turns the units in in_ into out_; at the end, the bytes left over too.
+  void decode(bool atEnd);
+
+  ByteSource& source_;
+  bool little_ = true;
+  bool ended_ = false;
+  std::string in_;   // bytes read and not yet decoded
+  std::string out_;  // UTF-8 not yet handed out
+  std::size_t given_ = 0;
+};
 
 // The text without a leading UTF-8 byte-order mark.
 std::string_view withoutUtf8Mark(std::string_view bytes);

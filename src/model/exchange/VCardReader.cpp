@@ -85,12 +85,14 @@ struct Parameters {
   std::string_view charset;
   int preference = 0;
   bool home = false;
+  bool work = false;
 };
 
 void noteType(std::string_view value, Parameters& params) {
   forEachSegment(unquoted(value), ',', [&](std::string_view type) {
     if (sameWord(type, "pref")) params.preference = 1;
     else if (sameWord(type, "home")) params.home = true;
+    else if (sameWord(type, "work")) params.work = true;
     else if (sameWord(type, "quoted-printable")) params.quotedPrintable = true;
   });
 }
@@ -196,6 +198,7 @@ PostalAddress addressOf(const std::vector<std::string>& parts, std::size_t count
   address.country = part(parts, count, 6);
   address.preference = params.preference;
   address.home = params.home;
+  address.work = params.work;
   return address;
 }
 

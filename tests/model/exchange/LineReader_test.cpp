@@ -94,6 +94,44 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"overlong_is_no_utf8", "\xC0\xAF\xE0\x80\xAF", false}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
+std::string wholeText(ByteSource& source) {
+  std::string out;
+  char block[5];
+  for (std::size_t n; (n = source.read(block, sizeof block)) > 0;) out.append(block, n);
+  return out;
+}
+
+struct Utf16Case {
+  const char* label;
+  std::string bytes;
+  std::string utf8;
+};
+
+void PrintTo(const Utf16Case& c, std::ostream* os) { *os << c.label; }
+
+class Utf16Text : public ::testing::TestWithParam<Utf16Case> {};
+
+TEST_P(Utf16Text, ComesOutAsUtf8HoweverTheBlocksAreCut) {
+  for (std::size_t most : {std::size_t{1}, std::size_t{3}, std::size_t{64 * 1024}}) {
+    TrickleSource bytes(GetParam().bytes, most);
+    Utf16Source text(bytes);
+    EXPECT_EQ(wholeText(text), GetParam().utf8) << "blocks of " << most;
+    text.rewind();
+    EXPECT_EQ(wholeText(text), GetParam().utf8) << "again, blocks of " << most;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, Utf16Text,
+    ::testing::Values(Utf16Case{"little_endian", std::string("\xFF\xFE" "A\0\xE9\0", 6), "A\xC3\xA9"},
+                      Utf16Case{"big_endian", std::string("\xFE\xFF\0A\x20\xAC", 6), "A\xE2\x82\xAC"},
+                      Utf16Case{"surrogate_pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
+                      Utf16Case{"unpaired_surrogates", std::string("\xFF\xFE\x3D\xD8" "A\0\x00\xDE", 8),
+                                "\xEF\xBF\xBD" "A\xEF\xBF\xBD"},
+                      Utf16Case{"high_surrogate_at_the_end", std::string("\xFF\xFE\x3D\xD8", 4), "\xEF\xBF\xBD"},
+                      Utf16Case{"odd_byte_at_the_end", std::string("\xFF\xFE" "A\0B", 5), "A\xEF\xBF\xBD"}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
 TEST(LineDecoder, ReadsTheBytesThatAreNotUtf8AsWindows1252AndSaysSo) {
   LineDecoder utf8(true), windows1252(false);
   bool mixed = false;

@@ -115,8 +115,46 @@ TEST(VCardReader, UnfoldsUnescapesAndReadsEveryCard) {
   EXPECT_EQ(cards[0].addresses[0].streetLines, (std::vector<std::string>{"12 Long Street", "Rear"}));
   EXPECT_EQ(cards[0].addresses[0].locality, "Anytown");
   EXPECT_TRUE(cards[0].addresses[0].home);
+  EXPECT_FALSE(cards[0].addresses[0].work);
   EXPECT_EQ(cards[1].middle, "Q\nR");
   EXPECT_EQ(cards[1].addresses[0].streetLines, (std::vector<std::string>{"1 A St", "Unit 2"}));
+}
+
+TEST(VCardReader, TellsHomeAndWorkAddressesApart) {
+  std::vector<Contact> cards =
+      readVCards("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nADR;TYPE=work:;;1 Office Rd;X;;;\nADR;TYPE=HOME,pref:;;2 Home St;Y;;;\n"
+                 "ADR:;;3 Other St;Z;;;\nEND:VCARD\nBEGIN:VCARD\nVERSION:2.1\nFN:Bo\nADR;WORK:;;4 Mill Ln;W;;;\nEND:VCARD\n");
+  ASSERT_EQ(cards.size(), 2u);
+  ASSERT_EQ(cards[0].addresses.size(), 3u);
+  EXPECT_TRUE(cards[0].addresses[0].work && !cards[0].addresses[0].home);
+  EXPECT_TRUE(cards[0].addresses[1].home && !cards[0].addresses[1].work);
+  EXPECT_TRUE(!cards[0].addresses[2].home && !cards[0].addresses[2].work);
+  ASSERT_EQ(cards[1].addresses.size(), 1u);
+  EXPECT_TRUE(cards[1].addresses[0].work);
+}
+
+// Thunderbird's home and work attributes make two addresses, the home one first; abook's
+// names say neither.
+TEST(LdifReader, KeepsHomeAndWorkAddressesApart) {
+  ContactFile file = readContactFile(test::fixture("thunderbird.ldif"));
+  ASSERT_EQ(file.format, ContactFormat::Ldif) << file.problem;
+  ASSERT_EQ(file.contacts.size(), 3u);
+  const std::vector<PostalAddress>& ann = file.contacts[0].addresses;
+  ASSERT_EQ(ann.size(), 2u);
+  EXPECT_TRUE(ann[0].home && !ann[0].work);
+  EXPECT_EQ(ann[0].streetLines, (std::vector<std::string>{"1 Elm St", "Flat 2"}));
+  EXPECT_TRUE(ann[1].work && !ann[1].home);
+  EXPECT_EQ(ann[1].streetLines, std::vector<std::string>{"9 Work Rd"});
+  EXPECT_EQ(ann[1].postcode, "07001");
+  EXPECT_EQ(file.contacts[1].organisation, "Weiss & Soehne");
+
+  ContactFile abook = readContactFile(test::fixture("abook.ldif"));
+  ASSERT_EQ(abook.contacts.size(), 2u);
+  EXPECT_TRUE(!abook.contacts[0].addresses[0].home && !abook.contacts[0].addresses[0].work);
+  ASSERT_EQ(abook.contacts[1].addresses.size(), 2u);
+  EXPECT_TRUE(abook.contacts[1].addresses[0].home);
+  EXPECT_EQ(abook.contacts[1].addresses[1].streetLines,
+            (std::vector<std::string>{"1 Office Park", "Shelbyville IL 62565"}));
 }
 
 TEST(VCardReader, Version21KeepsCommasAndFoldingBlanks) {
