@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -18,6 +19,19 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// Where the first byte of text at or after `from` that is not ASCII is (text.size() when
+// none), eight bytes at a time: files of any size are looked through before they are read.
+std::size_t firstNonAscii(std::string_view text, std::size_t from) {
+  std::size_t at = from;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  return at;
+}
 
 char32_t windows1252Char(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : b; }
 
@@ -128,12 +142,8 @@ bool holdsMultibyteUtf8(ByteSource& source) {
     buffer.resize(kept + n);
     std::string_view text = buffer;
     std::size_t at = 0;
-    while (at < text.size()) {
+    while ((at = firstNonAscii(text, at)) < text.size()) {
       const auto lead = static_cast<unsigned char>(text[at]);
-      if (lead < 0x80) {
-        ++at;
-        continue;
-      }
       const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
       if (n > 0 && at + length > text.size()) break;  // completed by the next block
       std::size_t end = at;
@@ -151,8 +161,7 @@ bool appendUtf8OrWindows1252(std::string_view bytes, std::string& out) {
   std::size_t at = 0;
   while (at < bytes.size()) {
     // The run of ASCII in one append.
-    std::size_t end = at;
-    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+    const std::size_t end = firstNonAscii(bytes, at);
     out.append(bytes.data() + at, end - at);
     at = end;
     if (at == bytes.size()) break;
@@ -170,9 +179,7 @@ bool appendUtf8OrWindows1252(std::string_view bytes, std::string& out) {
 
 std::string_view LineDecoder::decode(std::string_view raw, bool& mixed) {
   mixed = false;
-  std::size_t ascii = 0;
-  while (ascii < raw.size() && static_cast<unsigned char>(raw[ascii]) < 0x80) ++ascii;
-  if (ascii == raw.size()) return raw;
+  if (firstNonAscii(raw, 0) == raw.size()) return raw;
   text_.clear();
   if (utf8_) {
     mixed = appendUtf8OrWindows1252(raw, text_);
