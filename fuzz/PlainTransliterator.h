@@ -1,5 +1,7 @@
 #pragma once
-// ICU stays out of the fuzzed code: characters outside code page 437 become '?'.
+// ICU stays out of the fuzzed code: characters outside code page 437 become '?', and no
+// country is known by its name.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,11 +12,13 @@ namespace markat::fuzz {
 
 class PlainTransliterator : public markat::exchange::Transliterator {
  public:
-  std::string toCp437(std::string_view utf8, bool& changed) override {
+  using Transliterator::toCp437;
+  std::string toCp437(std::string_view utf8, bool& changed, std::string_view) override {
     std::string out = markat::platform::toCp437(utf8);
     changed = out.find('?') != std::string::npos;
     return out;
   }
+  std::optional<std::string> countryCode(std::string_view, std::string_view) override { return std::nullopt; }
 };
 
 }  // namespace markat::fuzz
