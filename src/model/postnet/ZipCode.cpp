@@ -4,7 +4,11 @@
 
 namespace markat::postnet {
 
-std::string scanLineForZip(std::string_view line) {
+namespace {
+
+// The run of digits that ends the line, read over blanks and punctuation and stopped by
+// the first letter, in reading order.
+std::string trailingDigits(std::string_view line) {
   std::string collected;  // last digit first
   for (auto it = line.rbegin(); it != line.rend(); ++it) {
     auto code = static_cast<unsigned char>(*it);
@@ -13,16 +17,30 @@ std::string scanLineForZip(std::string_view line) {
     else if (code > '9')
       break;  // a letter, ':' or ';', or any code from 128 up ends the ZIP code
   }
-  if (collected.size() != 5 && collected.size() != 9) return {};
   std::reverse(collected.begin(), collected.end());
   return collected;
 }
 
-std::string findAddressZip(std::span<const std::string> lines) {
-  std::string zipDigits;
+// The last line that holds more than blanks decides.
+std::string_view lastNonBlankLine(std::span<const std::string> lines) {
+  std::string_view last;
   for (const std::string& line : lines)
-    if (line.find_first_not_of(' ') != std::string::npos) zipDigits = scanLineForZip(line);
-  return zipDigits;
+    if (line.find_first_not_of(' ') != std::string::npos) last = line;
+  return last;
+}
+
+}  // namespace
+
+std::string scanLineForZip(std::string_view line) {
+  std::string digits = trailingDigits(line);
+  return digits.size() == 5 || digits.size() == 9 ? digits : std::string();
+}
+
+std::string findAddressZip(std::span<const std::string> lines) { return scanLineForZip(lastNonBlankLine(lines)); }
+
+std::string findAddressRouting(std::span<const std::string> lines) {
+  std::string digits = trailingDigits(lastNonBlankLine(lines));
+  return digits.size() == 5 || digits.size() == 9 || digits.size() == 11 ? digits : std::string();
 }
 
 char computeCheckDigit(std::string_view zipDigits) {

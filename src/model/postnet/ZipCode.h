@@ -13,6 +13,10 @@ std::string scanLineForZip(std::string_view line);
 // The ZIP digits of an address: what its last non-blank line yields.
 std::string findAddressZip(std::span<const std::string> lines);
 
+// The routing code of an Intelligent Mail barcode, read as the ZIP digits are, where
+// an 11-digit run (ZIP+4 and the delivery point) is taken too.
+std::string findAddressRouting(std::span<const std::string> lines);
+
 // '0' to '9': the digit that brings the digit sum up to a multiple of ten.
 char computeCheckDigit(std::string_view zipDigits);
 

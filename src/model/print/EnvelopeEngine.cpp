@@ -2,6 +2,7 @@
 
 #include "model/postnet/ZipCode.h"
 #include "model/print/FontTable.h"
+#include "model/print/ImbBlock.h"
 #include "model/print/PclCommands.h"
 #include "model/print/PostnetBlock.h"
 #include "model/print/PrinterStream.h"
@@ -35,14 +36,19 @@ void printEnvelope(const EnvelopeJob& job, ByteSink& sink, const StepBoundary& b
   boundary();
 
   const std::string zipDigits = postnet::findAddressZip(job.lines);
+  // No tracking code (a field of the mailing file missing): no Intelligent Mail barcode.
+  const std::string routing = job.imbTracking.empty() ? std::string() : postnet::findAddressRouting(job.lines);
   const std::string indent = pcl::horizontalPosition(job.leftMarginInches * DecipointsPerInch - AddressIndentOffset);
   stream.write(pcl::verticalPosition(job.topMarginInches * DecipointsPerInch));
   stream.write(indent);
   boundary();
 
-  const bool barCode = job.printBarCode && !zipDigits.empty();
+  const bool barCode = job.printBarCode && (job.barcodeKind == app::BarcodeKind::Imb ? !routing.empty() : !zipDigits.empty());
   if (barCode) {
-    writePostnetBlock(stream, zipDigits);
+    if (job.barcodeKind == app::BarcodeKind::Imb)
+      writeImbBlock(stream, imb::encodeImb(job.imbTracking, routing));
+    else
+      writePostnetBlock(stream, zipDigits);
     boundary();
   }
   // Restores the full size after a small return address.

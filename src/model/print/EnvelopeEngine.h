@@ -1,6 +1,6 @@
 #pragma once
 // One envelope as printer bytes: reset, font, return address, the address block at the
-// margins with its optional POSTNET bar code, attention line, form feed.
+// margins with its optional POSTNET or Intelligent Mail bar code, attention line, form feed.
 #include <functional>
 
 #include "model/print/ByteSink.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/lists/AddressRecord.h"
+#include "model/settings/ImbSettings.h"
 #include "model/settings/Settings.h"
 
 namespace markat::print {
@@ -26,6 +27,8 @@ struct EnvelopeJob {
   double leftMarginInches = 0;
   double topMarginInches = 0;
   bool printBarCode = false;
+  app::BarcodeKind barcodeKind = app::BarcodeKind::Postnet;
+  std::string imbTracking;  // this piece's 20 digits: an Intelligent Mail barcode needs them
   bool pc8SymbolSet = false;
 };
 

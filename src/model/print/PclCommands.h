@@ -14,11 +14,14 @@ inline constexpr std::string_view PerforationSkipOn = "\x1b&l1L";
 inline constexpr std::string_view FormFeed = "\f";
 inline constexpr std::string_view LeftEdge = "\x1b&a0H";  // horizontal position 0, no blank
 inline constexpr std::string_view RasterResolution150 = "\x1b*t150R";
+inline constexpr std::string_view RasterResolution300 = "\x1b*t300R";
 inline constexpr std::string_view StartRasterAtCursor = "\x1b*r1A";
 inline constexpr std::string_view EndRaster = "\x1b*rB";
 
 // Absolute positions in decipoints (720 to the inch).
 inline std::string verticalPosition(double decipoints) { return "\x1b&a" + print::formatPclNumber(decipoints) + "V"; }
+// A move up the page by a number of decipoints, from where the cursor is.
+inline std::string moveUp(double decipoints) { return "\x1b&a" + print::formatPclNumber(-decipoints) + "V"; }
 inline std::string horizontalPosition(double decipoints) { return "\x1b&a" + print::formatPclNumber(decipoints) + "H"; }
 
 // One raster row: the transfer command announcing the byte count, then the bytes.

@@ -1,8 +1,8 @@
 #include "model/settings/PortsFile.h"
 
 #include "model/settings/PortDestination.h"
+#include "model/settings/SettingLines.h"
 #include "model/text/AsciiCase.h"
-#include "model/text/Blanks.h"
 
 namespace markat::app {
 namespace {
@@ -18,11 +18,9 @@ std::optional<render::PageSize> findSize(render::PageKind kind, std::string_view
 }
 
 // Takes one "KEY=VALUE" line into ports; the problem when it cannot.
-std::optional<std::string> takeLine(std::string_view line, PortsFile& ports, std::array<bool, 5>& seen) {
-  std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return "not KEY=VALUE";
-  std::string_view key = trimmedBlanks(line.substr(0, equals));
-  std::string_view value = trimmedBlanks(line.substr(equals + 1));
+std::optional<std::string> takeLine(const SettingLine& line, PortsFile& ports, std::array<bool, 5>& seen) {
+  if (!line.hasEquals) return "not KEY=VALUE";
+  std::string_view key = line.key, value = line.value;
   std::string name = lowerAscii(key);
   std::size_t slot;
   if (int port = name.size() == 4 ? portOfName(name) : 0)
@@ -69,17 +67,8 @@ std::optional<render::PageSize> findPaper(std::string_view name, std::string& pr
 PortsFileReading parsePortsFile(std::string_view bytes) {
   PortsFileReading reading;
   std::array<bool, 5> seen{};
-  int number = 0;
-  while (!bytes.empty()) {
-    std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-    ++number;
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (trimmedBlanks(line).empty()) continue;
-    if (auto problem = takeLine(line, reading.ports, seen))
-      reading.problems.push_back("line " + std::to_string(number) + ": " + std::string(line) + ": " + *problem);
-  }
+  for (const SettingLine& line : settingLines(bytes))
+    if (auto problem = takeLine(line, reading.ports, seen)) reading.problems.push_back(lineProblem(line, *problem));
   return reading;
 }
 

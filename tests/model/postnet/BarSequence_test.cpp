@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
-#include <cstdio>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "model/postnet/BarSequence.h"
+#include "support/ZintDump.h"
 
 namespace markat::postnet {
 namespace {
@@ -38,55 +35,30 @@ TEST(BarSequenceTest, EveryDigitHasExactlyTwoTallBars) {
   for (std::string_view bars : DigitBarTable) EXPECT_EQ(std::count(bars.begin(), bars.end(), 'T'), 2) << bars;
 }
 
-// zint draws POSTNET as a dump of two rows of modules: the first row holds the tall
-// bars, the last every bar; each bar is one module followed by one module of space.
-// It takes the ZIP digits without their check digit and adds it itself.
-class ZintEncoder {
- public:
-  static bool available() { return std::system("command -v zint >/dev/null 2>&1") == 0; }
-
-  static std::string bars(const std::string& digits) {
-    std::string command = "zint -b POSTNET -d " + digits + " --dump 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return "popen failed";
-    std::vector<std::string> rows;
-    std::array<char, 1024> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe.get())) {
-      std::string line = buffer.data();
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-      if (!line.empty()) rows.push_back(line);
-    }
-    if (rows.size() < 2) return "no dump";
-    std::string tall = moduleBits(rows.front()), all = moduleBits(rows.back());
-    std::string out;
-    for (std::size_t m = 0; m < all.size(); m += 2) {
-      if (all[m] != '1') break;  // past the last bar: padding of the last hex digit
-      out += tall[m] == '1' ? 'T' : 'S';
-    }
-    return out;
+// zint draws POSTNET as two rows of modules: the first holds the tall bars, the last
+// every bar; each bar is one module followed by one module of space. It takes the ZIP
+// digits without their check digit and adds it itself.
+std::string zintBars(const std::string& digits) {
+  const std::vector<std::string> rows = test::zintModuleRows("POSTNET", digits);
+  if (rows.size() < 2) return "no dump";
+  const std::string &tall = rows.front(), &all = rows.back();
+  std::string out;
+  for (std::size_t m = 0; m < all.size(); m += 2) {
+    if (all[m] != '1') break;  // past the last bar: padding of the last hex digit
+    out += tall[m] == '1' ? 'T' : 'S';
   }
-
- private:
-  static std::string moduleBits(const std::string& hexRow) {
-    std::string bits;
-    for (char c : hexRow) {
-      if (c == ' ') continue;
-      int value = std::stoi(std::string(1, c), nullptr, 16);
-      for (int b = 3; b >= 0; --b) bits += (value >> b) & 1 ? '1' : '0';
-    }
-    return bits;
-  }
-};
+  return out;
+}
 
 TEST(BarSequenceTest, AgreesWithZintForRandomZips) {
-  if (!ZintEncoder::available()) GTEST_SKIP() << "zint is not installed (apt-get install zint); the cross-check needs it";
+  if (!test::zintAvailable()) GTEST_SKIP() << "zint is not installed (apt-get install zint); the cross-check needs it";
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> digit(0, 9);
   for (int i = 0; i < 300; ++i) {
     std::string zip;
     for (int n = 0, length = i % 2 ? 9 : 5; n < length; ++n) zip += static_cast<char>('0' + digit(random));
     std::string ours = asLetters(encodeZipDigits(zip));
-    ASSERT_EQ(ours, ZintEncoder::bars(zip)) << "ZIP " << zip;
+    ASSERT_EQ(ours, zintBars(zip)) << "ZIP " << zip;
     ASSERT_EQ(ours.size(), zip.size() == 5 ? 32u : 52u);
   }
 }

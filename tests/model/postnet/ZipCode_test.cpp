@@ -84,6 +84,32 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"AllEmpty", {"", "", "", "", ""}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct RoutingCase {
+  const char* name;
+  const char* lastLine;
+  const char* routing;    // what an Intelligent Mail barcode takes
+  const char* zipDigits;  // what POSTNET takes, which never reads 11 digits
+};
+
+class FindAddressRoutingTest : public ::testing::TestWithParam<RoutingCase> {};
+
+TEST_P(FindAddressRoutingTest, TakesElevenDigitsBesideFiveAndNine) {
+  const std::vector<std::string> lines = {recordLine("JANE ROE"), recordLine("12 ELM ST"),
+                                          recordLine(GetParam().lastLine), recordLine(""), recordLine("")};
+  EXPECT_EQ(findAddressRouting(lines), GetParam().routing);
+  EXPECT_EQ(findAddressZip(lines), GetParam().zipDigits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FindAddressRoutingTest,
+    ::testing::Values(RoutingCase{"Zip5", "ANYTOWN NY 12345", "12345", "12345"},
+                      RoutingCase{"Zip9", "ANYTOWN NY 12345-6789", "123456789", "123456789"},
+                      RoutingCase{"DeliveryPoint", "ANYTOWN NY 12345-6789-01", "12345678901", ""},
+                      RoutingCase{"TenDigits", "ANYTOWN NY 12345-6789-0", "", ""},
+                      RoutingCase{"TwelveDigits", "ANYTOWN NY 12345-6789-012", "", ""},
+                      RoutingCase{"CountryAfterZip", "ANYTOWN NY 12345678901 US", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CheckCase {
   const char* zipDigits;
   char checkDigit;
