@@ -17,14 +17,15 @@ struct TextRun {
   std::string text;       // UTF-8, after symbol-set decoding
 };
 
-// Inked dots of one raster row run: dots of 1/150 in from the raster's origin.
+// Inked dots of one raster row run: dots at the raster's resolution from its origin.
 struct RasterRect {
   double originXIn = 0, originYIn = 0;  // where ESC "*r1A" started the raster
   int dotX = 0, dotY = 0, dotWidth = 0, dotHeight = 0;
-  double xIn() const { return originXIn + dotX / 150.0; }
-  double yIn() const { return originYIn + dotY / 150.0; }
-  double widthIn() const { return dotWidth / 150.0; }
-  double heightIn() const { return dotHeight / 150.0; }
+  int dotsPerInch = 150;
+  double xIn() const { return originXIn + dotX / static_cast<double>(dotsPerInch); }
+  double yIn() const { return originYIn + dotY / static_cast<double>(dotsPerInch); }
+  double widthIn() const { return dotWidth / static_cast<double>(dotsPerInch); }
+  double heightIn() const { return dotHeight / static_cast<double>(dotsPerInch); }
 };
 
 struct Page {

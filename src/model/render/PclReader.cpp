@@ -14,6 +14,8 @@ namespace markat::render {
 namespace {
 
 constexpr char kEsc = 27;
+// A raster whose job sets no resolution is read at the one MARKAT has always sent.
+constexpr int kDefaultRasterDotsPerInch = 150;
 
 // The largest magnitude of a value: a larger one (any run of digits) counts as this.
 constexpr double kLargestValue = 32767;
@@ -180,7 +182,11 @@ class Interpreter {
       else x_ = std::clamp(c.value.signedValue ? x_ + v : v, 0.0, logicalWidth());
       return true;
     }
-    if (c.parameter == '*' && c.group == 't' && c.final == 'R') return c.value.present && v == 150;
+    if (c.parameter == '*' && c.group == 't' && c.final == 'R') {
+      if (!c.value.present || (v != 75 && v != 100 && v != 150 && v != 300)) return false;
+      resolution_ = static_cast<int>(v);
+      return true;
+    }
     if (c.parameter == '*' && c.group == 'r' && c.final == 'A') {
       if (c.value.present && v != 0 && v != 1) return false;
       startRaster(c.value.present && v == 1);
@@ -206,6 +212,7 @@ class Interpreter {
     rasterRows_ = 0;
     rasterOriginX_ = atCursor ? x_ : 0;
     rasterOriginY_ = y_;
+    rasterDotsPerInch_ = resolution_;
     reachedAbove_.clear();
   }
 
@@ -228,7 +235,7 @@ class Interpreter {
     }
     reachedAbove_.swap(reachedThis_);
     ++rasterRows_;
-    y_ += 720.0 / 150.0;
+    y_ += 720.0 / rasterDotsPerInch_;
   }
 
   // Merges with the same dots of the row above: the rectangles that reached the row above,
@@ -250,6 +257,7 @@ class Interpreter {
     r.dotY = rasterRows_;
     r.dotWidth = width;
     r.dotHeight = 1;
+    r.dotsPerInch = rasterDotsPerInch_;
     reachedThis_.push_back(page_.rasters.size());
     page_.rasters.push_back(r);
   }
@@ -327,6 +335,7 @@ class Interpreter {
     x_ = 0;
     y_ = firstLine();
     rasterOn_ = false;
+    resolution_ = kDefaultRasterDotsPerInch;
   }
 
   std::string_view bytes_;
@@ -346,6 +355,8 @@ class Interpreter {
   TextRun run_;
   bool rasterOn_ = false;
   int rasterRows_ = 0;
+  int resolution_ = kDefaultRasterDotsPerInch;  // set by ESC "*t#R" for the next raster
+  int rasterDotsPerInch_ = kDefaultRasterDotsPerInch;
   double rasterOriginX_ = 0, rasterOriginY_ = 0;
   // The rectangles (indices into page_.rasters, by their dots) that reached the row above,
   // and those that reach the row being read.

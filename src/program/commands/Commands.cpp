@@ -24,6 +24,10 @@ constexpr Command kCommands[] = {
     {"port", "[--envelope SIZE] [--paper letter|a4] [LPTn DEST]", runPortCommand},
     {"render", "[--output FILE.pdf|FILE.png] [--envelope SIZE] [--paper letter|a4] [--dpi N] CAPTURE",
      runRenderCommand},
+    {"barcode",
+     "[postnet | imb --mailer-id ID --service-type NNN [--barcode-id NN] [--serial N [--force]] | encode TRACKING "
+     "[ROUTING]]",
+     runBarcodeCommand},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ int runExportCommand(const std::vector<std::string>& words, const CommandContext
 int runEnvelopesCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runListCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runPortCommand(const std::vector<std::string>& words, const CommandContext& context);
+int runBarcodeCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runRenderCommand(const std::vector<std::string>& words, const CommandContext& context);
 
 }  // namespace markat::app

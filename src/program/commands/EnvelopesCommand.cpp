@@ -2,9 +2,13 @@
 // database sends it, all of them one print job.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
+#include "model/print/JobBarcodes.h"
 #include "model/print/ReturnAddressFile.h"
+#include "model/settings/ImbSettings.h"
 #include "model/settings/PortDestination.h"
 #include "model/settings/PortsFile.h"
 #include "model/settings/Settings.h"
@@ -57,6 +61,24 @@ db::AddressRecord returnAddressOf(platform::FileSystem& files) {
   return files.exists(print::ReturnAddressFile) ? print::loadReturnAddress(files) : db::AddressRecord{};
 }
 
+// The mailing file, its problems told once for the run.
+ImbSettings readBarcodeSettings(platform::FileSystem& files, bool barCodesOn, std::FILE* err) {
+  ImbSettingsReading reading = readImbSettings(files);
+  for (const std::string& problem : reading.problems)
+    std::fprintf(err, "%s %s (left out)\n", ImbSettingsFile, problem.c_str());
+  if (barCodesOn)
+    if (auto problem = print::barcodeProblem(reading.settings)) std::fprintf(err, "%s\n", problem->c_str());
+  return reading.settings;
+}
+
+print::JobBarcodes startBarcodes(platform::FileSystem& files, const ImbSettings& settings, bool barCodesOn,
+                                 std::size_t pieces, std::FILE* err) {
+  print::JobBarcodes barcodes = print::startJobBarcodes(files, settings, barCodesOn, pieces);
+  if (barcodes.serials && barcodes.serials->wrapped)
+    std::fprintf(err, "the serial numbers ran past the largest and start again at 0\n");
+  return barcodes;
+}
+
 }  // namespace
 
 int runEnvelopesCommand(const std::vector<std::string>& words, const CommandContext& context) {
@@ -94,11 +116,19 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   PrinterOptions printer = printerOptionsOf(portsFile.ports);
   if (envelope) printer.pages.envelope = *envelope;
   if (paper) printer.pages.paper = *paper;
+  const ImbSettings barcodeSettings = readBarcodeSettings(files.get(), isOn(settings.printBarCode), context.err);
   CommandPrinterPorts ports(context, to, printer);
+  std::optional<print::JobBarcodes> barcodes;
+  std::uint64_t piece = 0;
   runEnvelopeJob(
       numbers,
       [&](long long n) {
-        return print::forStoredRecord(records[static_cast<std::size_t>(n - 1)], settings, returnAddress, attention);
+        print::EnvelopeJob job =
+            print::forStoredRecord(records[static_cast<std::size_t>(n - 1)], settings, returnAddress, attention);
+        // The port is open and nothing is sent yet: the serials are taken now, for the whole job.
+        if (!barcodes) barcodes = startBarcodes(files.get(), barcodeSettings, job.printBarCode, numbers.size(), context.err);
+        barcodes->apply(job, piece++);
+        return job;
       },
       ports, settings.printerPort, ::isatty(::fileno(context.err)) ? context.err : nullptr);
   const int port = app::portNumber(settings.printerPort);

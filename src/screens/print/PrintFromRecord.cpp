@@ -31,8 +31,9 @@ void printEnvelopeFromRecord(app::RunState& state) {
     job->close();  // nothing was sent: no job is handed over
     return;
   }
-  printEnvelope(forStoredRecord(state.currentRecord, state.settings, loadReturnAddress(state.files), attentionText),
-                *job, hotKeyBoundary(state));
+  EnvelopeJob envelope = forStoredRecord(state.currentRecord, state.settings, loadReturnAddress(state.files), attentionText);
+  giveBarcode(state, envelope);
+  printEnvelope(envelope, *job, hotKeyBoundary(state));
   job->close();
 }
 

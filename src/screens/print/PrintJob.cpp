@@ -6,6 +6,15 @@ std::unique_ptr<PortSink> openPrintJob(app::RunState& state) {
   return std::make_unique<PortSink>(state.printers, state.faults, state.settings.printerPort);
 }
 
+std::optional<std::string> barcodeProblem(app::RunState& state) {
+  if (!app::isOn(state.settings.printBarCode)) return std::nullopt;
+  return barcodeProblem(app::readImbSettings(state.files).settings);
+}
+
+void giveBarcode(app::RunState& state, EnvelopeJob& job) {
+  startJobBarcodes(state.files, app::readImbSettings(state.files).settings, job.printBarCode, 1).apply(job, 0);
+}
+
 StepBoundary hotKeyBoundary(app::RunState& state) {
   return [&keyboard = state.keyboard] { keyboard.checkpoint(); };
 }

@@ -2,15 +2,26 @@
 // What every print command of the screens shares: the job on the configured port, and
 // the hot-key boundary between the steps of the printout.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "frame/RunState.h"
 #include "model/print/EnvelopeEngine.h"
+#include "model/print/JobBarcodes.h"
 #include "model/print/PortSink.h"
 
 namespace markat::print {
 
 // The port of the current settings, open for one job.
 std::unique_ptr<PortSink> openPrintJob(app::RunState& state);
+
+// Why the envelope will carry no bar code though bar codes are on (a field of the
+// mailing file missing); none otherwise.
+std::optional<std::string> barcodeProblem(app::RunState& state);
+
+// Gives a one-envelope job its bar code; an Intelligent Mail serial is taken and stored
+// before anything is sent.
+void giveBarcode(app::RunState& state, EnvelopeJob& job);
 
 // A hot key pressed while the printout is sent acts here and abandons it.
 StepBoundary hotKeyBoundary(app::RunState& state);

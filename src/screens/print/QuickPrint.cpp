@@ -55,8 +55,9 @@ void quickPrintEnvelope(app::RunState& state) {
   if (!showLoadingInstructions(state, LoadingVariant::QuickPrint)) return;
 
   std::unique_ptr<PortSink> job = openPrintJob(state);
-  printEnvelope(forTypedLines(lines, state.settings, loadReturnAddress(state.files), attentionText), *job,
-                hotKeyBoundary(state));
+  EnvelopeJob envelope = forTypedLines(lines, state.settings, loadReturnAddress(state.files), attentionText);
+  giveBarcode(state, envelope);
+  printEnvelope(envelope, *job, hotKeyBoundary(state));
   job->close();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/lists/AddressRecord.h"
+#include "model/imb/ImbRaster.h"
 #include "model/print/EnvelopeEngine.h"
 #include "model/print/FontTable.h"
 #include "model/print/ReturnAddressFile.h"
@@ -30,6 +31,8 @@ struct EnvelopeSettings {
   std::string leftMargin = "4.0";
   std::string topMargin = "2.2";
   bool pc8 = false;
+  app::BarcodeKind barcodeKind = app::BarcodeKind::Postnet;
+  std::string imbTracking{};
 };
 
 struct EnvelopeCase {
@@ -66,6 +69,16 @@ std::string blockTail(const AddressLines& lines, const std::string& indent = HDe
   std::string out;
   for (std::size_t k = 1; k < lines.size(); ++k) out += indent + lines[k] + CRLF;
   return out;
+}
+
+const std::string kTracking = "01234567094987654321";
+
+// An Intelligent Mail block: 45 rows of 109 bytes at 300 dpi, then the cursor back up by
+// the 12 decipoints they reach below POSTNET's twenty rows at 150 dpi.
+std::string imbBlock(const std::string& routing) {
+  std::string rows;
+  for (const std::string& row : imb::imbRasterRows(imb::encodeImb(kTracking, routing))) rows += ESC + "*b 109W" + row;
+  return ESC + "*t300R" + ESC + "*r1A" + rows + ESC + "*rB" + ESC + "&a-12V" + CRLF;
 }
 
 std::vector<EnvelopeCase> envelopeCases() {
@@ -151,6 +164,25 @@ std::vector<EnvelopeCase> envelopeCases() {
       {"TypedLine2Of85Letters", {}, {"JANE ROE", line85, "", "", ""}, "", AddressSource::Typed,
        start + kNoReturnAddress + VDefault + HDefault + FontC + "JANE ROE" + CRLF + HDefault + line85.substr(0, 72) +
            CRLF + line85.substr(72) + CRLF + test::repeat(HDefault + CRLF, 3) + EnvelopeEnd},
+      {"ImbZip5", {.printBarCode = "Y", .barcodeKind = app::BarcodeKind::Imb, .imbTracking = kTracking}, kJaneRoe, "",
+       AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + imbBlock("12345") + FontC + ESC + "&a0H" + HDefault +
+           "JANE ROE" + CRLF + blockTail(kJaneRoe) + EnvelopeEnd},
+      {"ImbDeliveryPointWhereTheresNoPostnet",
+       {.printBarCode = "Y", .barcodeKind = app::BarcodeKind::Imb, .imbTracking = kTracking},
+       {"JANE ROE", "ANYTOWN NY 12345-6789-01", "", "", ""}, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + imbBlock("12345678901") + FontC + ESC + "&a0H" + HDefault +
+           "JANE ROE" + CRLF + blockTail({"JANE ROE", "ANYTOWN NY 12345-6789-01", "", "", ""}) + EnvelopeEnd},
+      {"ImbWithoutTrackingCodeHasNoBarCode", {.printBarCode = "Y", .barcodeKind = app::BarcodeKind::Imb}, kJaneRoe, "",
+       AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + "JANE ROE" + CRLF + blockTail(kJaneRoe) + EnvelopeEnd},
+      {"ImbSwitchedOff", {.barcodeKind = app::BarcodeKind::Imb, .imbTracking = kTracking}, kJaneRoe, "",
+       AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + "JANE ROE" + CRLF + blockTail(kJaneRoe) + EnvelopeEnd},
+      {"ImbFourDigitsNoBarCode", {.printBarCode = "Y", .barcodeKind = app::BarcodeKind::Imb, .imbTracking = kTracking},
+       {"JANE ROE", "ANYTOWN 1234", "", "", ""}, "", AddressSource::Typed,
+       start + kNoReturnAddress + VDefault + HDefault + FontC + "JANE ROE" + CRLF +
+           blockTail({"JANE ROE", "ANYTOWN 1234", "", "", ""}) + EnvelopeEnd},
       {"NoLineBreaksAfterABarCode", {.printBarCode = "Y"}, {line43 + line43, line85, "ANYTOWN 12345", "", ""}, "",
        AddressSource::Typed,
        start + kNoReturnAddress + VDefault + HDefault + test::barcode12345() + FontC + ESC + "&a0H" + HDefault +
@@ -169,10 +201,13 @@ EnvelopeJob jobFor(const EnvelopeCase& c, const db::AddressRecord& returnAddress
   settings.leftMargin = setup.leftMargin;
   settings.topMargin = setup.topMargin;
   settings.pc8SymbolSet = setup.pc8;
-  if (c.source == AddressSource::Typed) return forTypedLines(c.lines, settings, returnAddress, c.attention);
   db::AddressRecord record;
   for (int k = 1; k <= db::LinesPerRecord; ++k) record.setLine(k, c.lines[static_cast<std::size_t>(k - 1)]);
-  return forStoredRecord(record, settings, returnAddress, c.attention);
+  EnvelopeJob job = c.source == AddressSource::Typed ? forTypedLines(c.lines, settings, returnAddress, c.attention)
+                                                     : forStoredRecord(record, settings, returnAddress, c.attention);
+  job.barcodeKind = setup.barcodeKind;
+  job.imbTracking = setup.imbTracking;
+  return job;
 }
 
 class PrintEnvelopeTest : public ::testing::TestWithParam<EnvelopeCase> {};

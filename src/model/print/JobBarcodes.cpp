@@ -1,0 +1,24 @@
+#include "model/print/JobBarcodes.h"
+
+namespace markat::print {
+
+void JobBarcodes::apply(EnvelopeJob& job, std::uint64_t piece) const {
+  job.barcodeKind = kind;
+  job.imbTracking = serials ? serials->tracking(piece) : std::string();
+}
+
+std::optional<std::string> barcodeProblem(const app::ImbSettings& settings) {
+  if (auto missing = app::missingImbField(settings)) return *missing + ": no bar code";
+  return std::nullopt;
+}
+
+JobBarcodes startJobBarcodes(platform::FileSystem& files, const app::ImbSettings& settings, bool barCodesOn,
+                             std::uint64_t pieces) {
+  JobBarcodes barcodes;
+  barcodes.kind = settings.kind;
+  if (barCodesOn && settings.kind == app::BarcodeKind::Imb && !app::missingImbField(settings) && pieces > 0)
+    barcodes.serials = app::reserveSerials(files, settings, pieces);
+  return barcodes;
+}
+
+}  // namespace markat::print
