@@ -1,7 +1,7 @@
 // Measures the commands as whole processes: `markat import --dry-run` of 10,000 vCards
 // beside abook's conversion of the same file, the same for 2,500 cards with a 40 KB photo
 // each (140 MB) with the peak memory of both, and `markat envelopes` of 250 records to a
-// capture file. Medians of several runs.
+// capture file, with POSTNET and with Intelligent Mail barcodes. Medians of several runs.
 //   markat_exchange_bench [--runs N]
 #include <fcntl.h>
 #include <spawn.h>
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   writeFile(dir + "/ADDRESS.LST", list);
   writeFile(dir + "/RETADDR.FIL", recordBytes({"JOHN DOE", "1 MAIN ST", "ANYTOWN NY 12345"}));
 
-  std::vector<double> importMs, abookMs, envelopesMs;
+  std::vector<double> importMs, abookMs, envelopesMs, imbMs;
   const std::string abook = onPath("abook");
   const bool haveAbook = !abook.empty();
   for (int r = 0; r < runs; ++r) {
@@ -147,8 +147,14 @@ int main(int argc, char** argv) {
                                        "--outformat", "csv", "--outfile", "abook.csv"}));
     std::filesystem::remove(dir + "/envelopes.prn");
     envelopesMs.push_back(timedRun(dir, {MARKAT_BINARY, "envelopes", "--to", "envelopes.prn"}));
+    // The same envelopes with Intelligent Mail barcodes, serials taken and stored.
+    writeFile(dir + "/MARKAT.IMB", "kind=imb\nbarcode-id=00\nservice-type=270\nmailer-id=567094\nserial=0\n");
+    std::filesystem::remove(dir + "/imb.prn");
+    imbMs.push_back(timedRun(dir, {MARKAT_BINARY, "envelopes", "--to", "imb.prn"}));
+    std::filesystem::remove(dir + "/MARKAT.IMB");
   }
   const auto captured = std::filesystem::file_size(dir + "/envelopes.prn");
+  const auto imbCaptured = std::filesystem::file_size(dir + "/imb.prn");
 
   // A 40 KiB photo is 54,616 characters of base64.
   writeFile(dir + "/photos.vcf", vCardsWithPhotos(2500, (40 * 1024 + 2) / 3 * 4));
@@ -179,8 +185,10 @@ int main(int argc, char** argv) {
     std::printf("  abook --convert to csv    %8.1f ms  %8.2f MiB  (markat: %.2fx the time, %.2fx the memory)\n",
                 median(photoAbookMs), photoAbookPeak, median(photoMs) / median(photoAbookMs), photoPeak / photoAbookPeak);
   std::printf("250 envelopes to a capture file (median of %d):\n", runs);
-  std::printf("  markat envelopes          %8.1f ms  (%ju bytes)\n", median(envelopesMs),
+  std::printf("  markat envelopes, POSTNET %8.1f ms  (%ju bytes; the yardstick)\n", median(envelopesMs),
               static_cast<std::uintmax_t>(captured));
+  std::printf("  markat envelopes, IMb     %8.1f ms  (%ju bytes; %.2fx POSTNET, goal within 1.2x)\n", median(imbMs),
+              static_cast<std::uintmax_t>(imbCaptured), median(imbMs) / median(envelopesMs));
   std::filesystem::remove_all(dir);
   return 0;
 }

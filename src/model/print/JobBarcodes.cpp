@@ -12,6 +12,13 @@ std::optional<std::string> barcodeProblem(const app::ImbSettings& settings) {
   return std::nullopt;
 }
 
+std::optional<std::string> barcodeNotice(const app::ImbSettings& settings) {
+  if (auto problem = barcodeProblem(settings)) return problem;
+  if (settings.kind == app::BarcodeKind::Imb && *settings.serial + 1 >= app::serialLimit(settings.mailerId))
+    return std::string(WrappedSerialsWarning);
+  return std::nullopt;
+}
+
 JobBarcodes startJobBarcodes(platform::FileSystem& files, const app::ImbSettings& settings, bool barCodesOn,
                              std::uint64_t pieces) {
   JobBarcodes barcodes;

@@ -24,6 +24,14 @@ struct JobBarcodes {
 // POSTNET or a complete Intelligent Mail setting.
 std::optional<std::string> barcodeProblem(const app::ImbSettings& settings);
 
+// What a job whose serials reach the largest one is told; the USPS asks for serials
+// unique within 45 days.
+inline constexpr const char* WrappedSerialsWarning =
+    "MARKAT.IMB: serials reach the largest, start again at 0";
+
+// What to tell before a one-piece job: the problem, or that its serial is the largest.
+std::optional<std::string> barcodeNotice(const app::ImbSettings& settings);
+
 // The bar codes of a job of pieces. With bar codes on and kind=imb, reserves the serials
 // (stored and synced before this returns, so call it before the first byte goes out);
 // with bar codes off nothing is taken.

@@ -13,7 +13,7 @@ ImbSerialRange reserveSerials(platform::FileSystem& files, ImbSettings settings,
   range.digits = serialDigits(settings.mailerId);
   range.limit = serialLimit(settings.mailerId);
   range.first = settings.serial.value_or(0) % range.limit;
-  range.wrapped = pieces > range.limit - range.first;
+  range.wrapped = pieces >= range.limit - range.first;
   settings.serial = (range.first + pieces % range.limit) % range.limit;
   writeImbSettings(files, settings);
   return range;

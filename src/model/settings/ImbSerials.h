@@ -13,7 +13,7 @@ struct ImbSerialRange {
   std::uint64_t first = 0;
   std::uint64_t limit = 1;  // serials run from 0 to limit - 1, then start at 0 again
   int digits = 9;
-  bool wrapped = false;     // the range ran past the largest serial
+  bool wrapped = false;     // the range reaches the largest serial: the next is 0
   // The 20-digit tracking code of the job's piece n (from 0).
   std::string tracking(std::uint64_t piece) const;
 };

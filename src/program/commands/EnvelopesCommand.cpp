@@ -75,7 +75,7 @@ print::JobBarcodes startBarcodes(platform::FileSystem& files, const ImbSettings&
                                  std::size_t pieces, std::FILE* err) {
   print::JobBarcodes barcodes = print::startJobBarcodes(files, settings, barCodesOn, pieces);
   if (barcodes.serials && barcodes.serials->wrapped)
-    std::fprintf(err, "the serial numbers ran past the largest and start again at 0\n");
+    std::fprintf(err, "%s\n", print::WrappedSerialsWarning);
   return barcodes;
 }
 

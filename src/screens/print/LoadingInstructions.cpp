@@ -41,7 +41,7 @@ bool showLoadingInstructions(app::RunState& state, LoadingVariant variant) {
     if (entry.variant != variant) continue;
     for (int i = 0; i < 4; ++i) app::put(s, 19 + i, TextColumn, app::Colour::Bright, entry.lines[i]);
   }
-  if (auto problem = barcodeProblem(state)) app::put(s, 23, TextColumn, app::Colour::Notice, " " + *problem + " ");
+  if (auto notice = barcodeNotice(state)) app::put(s, 23, TextColumn, app::Colour::Notice, " " + *notice + " ");
   s.setColour(app::Colour::Normal);
   // A wait for any key: a key without a character prints too; only Q aborts.
   const platform::Key key = state.keyboard.nextKey();

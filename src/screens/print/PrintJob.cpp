@@ -6,9 +6,9 @@ std::unique_ptr<PortSink> openPrintJob(app::RunState& state) {
   return std::make_unique<PortSink>(state.printers, state.faults, state.settings.printerPort);
 }
 
-std::optional<std::string> barcodeProblem(app::RunState& state) {
+std::optional<std::string> barcodeNotice(app::RunState& state) {
   if (!app::isOn(state.settings.printBarCode)) return std::nullopt;
-  return barcodeProblem(app::readImbSettings(state.files).settings);
+  return barcodeNotice(app::readImbSettings(state.files).settings);
 }
 
 void giveBarcode(app::RunState& state, EnvelopeJob& job) {

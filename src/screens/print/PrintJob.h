@@ -15,9 +15,9 @@ namespace markat::print {
 // The port of the current settings, open for one job.
 std::unique_ptr<PortSink> openPrintJob(app::RunState& state);
 
-// Why the envelope will carry no bar code though bar codes are on (a field of the
-// mailing file missing); none otherwise.
-std::optional<std::string> barcodeProblem(app::RunState& state);
+// What the loading instructions tell of the envelope's bar code, with bar codes on: why
+// it carries none (a field of the mailing file missing), or that its serial is the last.
+std::optional<std::string> barcodeNotice(app::RunState& state);
 
 // Gives a one-envelope job its bar code; an Intelligent Mail serial is taken and stored
 // before anything is sent.

@@ -124,8 +124,10 @@ TEST_F(ImbSerialsTest, PastTheLargestSerialTheNumbersStartAgainAtZero) {
   EXPECT_EQ(range.tracking(1), "00040912345678999999");
   EXPECT_EQ(range.tracking(2), "00040912345678000000");
   EXPECT_EQ(readImbSettings(files).settings.serial, 2u);
-  // Ending exactly at the largest serial does not wrap.
-  EXPECT_FALSE(reserveSerials(files, {BarcodeKind::Imb, "00", "040", "567094", 999999998}, 2).wrapped);
+  // A range that ends at the largest serial wraps the next one; one short of it does not.
+  EXPECT_FALSE(reserveSerials(files, {BarcodeKind::Imb, "00", "040", "567094", 999999997}, 2).wrapped);
+  EXPECT_EQ(readImbSettings(files).settings.serial, 999999999u);
+  EXPECT_TRUE(reserveSerials(files, readImbSettings(files).settings, 1).wrapped);
   EXPECT_EQ(readImbSettings(files).settings.serial, 0u);
 }
 

@@ -166,7 +166,7 @@ TEST_F(BarcodeCommand, PastTheLargestSerialItWarnsAndStartsAgainAtZero) {
   dir.write("MARKAT.IMB", imbFile("999998", "912345678"));
   CommandResult result = run({"envelopes", "--to", "out.prn"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_TRUE(holds(result.err, "the serial numbers ran past the largest and start again at 0")) << result.err;
+  EXPECT_TRUE(holds(result.err, "MARKAT.IMB: serials reach the largest, start again at 0")) << result.err;
   EXPECT_EQ(dir.read("MARKAT.IMB"), imbFile("000001", "912345678"));
   EXPECT_EQ(visible(dir.read("out.prn")), visible(imbEnvelopes({"999998", "999999", "000000"}, "00270912345678")));
 }
