@@ -20,6 +20,11 @@ std::vector<std::string> imbRasterRows(const ImbBars& bars) {
   std::vector<std::string> rows;
   rows.reserve(FullBarRows);
   for (int row = 0; row < FullBarRows; ++row) {
+    // Above, beside and below the tracker every row of the band is the same.
+    if (row != 0 && row != TrackerTopRow && row != TrackerEndRow) {
+      rows.push_back(rows.back());
+      continue;
+    }
     std::string bytes((RowDots + 7) / 8, '\0');
     for (int k = 0; k < BarsPerCode; ++k) {
       if (!inked(bars[static_cast<std::size_t>(k)], row)) continue;

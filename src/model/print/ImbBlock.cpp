@@ -16,11 +16,17 @@ constexpr double PostnetBlockDecipoints = postnet::RasterRowsPerBarcode * Decipo
 
 void writeImbBlock(PrinterStream& stream, const imb::ImbBars& bars) {
   stream.setLineWidth(UnlimitedLineWidth);
-  stream.write(pcl::RasterResolution300);
-  stream.write(pcl::StartRasterAtCursor);
-  for (const std::string& row : imb::imbRasterRows(bars)) stream.write(pcl::rasterRow(row));
-  stream.write(pcl::EndRaster);
-  stream.write(pcl::moveUp(ImbBlockDecipoints - PostnetBlockDecipoints));
+  // The block goes out in one piece, and a row like the one before reuses its command.
+  const std::vector<std::string> rows = imb::imbRasterRows(bars);
+  std::string block = std::string(pcl::RasterResolution300) + std::string(pcl::StartRasterAtCursor);
+  std::string command;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (k == 0 || rows[k] != rows[k - 1]) command = pcl::rasterRow(rows[k]);
+    block += command;
+  }
+  block += pcl::EndRaster;
+  block += pcl::moveUp(ImbBlockDecipoints - PostnetBlockDecipoints);
+  stream.write(block);
   stream.writeEmptyLine();
 }
 

@@ -23,6 +23,9 @@ class PrinterStream {
   int column() const { return count_; }
 
  private:
+  // Keeps the column of a byte that has been sent.
+  void count(unsigned char byte);
+
   ByteSink& sink_;
   int width_ = DefaultLineWidth;
   int count_ = 0;
