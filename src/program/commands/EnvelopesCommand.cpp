@@ -73,7 +73,12 @@ ImbSettings readBarcodeSettings(platform::FileSystem& files, bool barCodesOn, st
 
 print::JobBarcodes startBarcodes(platform::FileSystem& files, const ImbSettings& settings, bool barCodesOn,
                                  std::size_t pieces, std::FILE* err) {
-  print::JobBarcodes barcodes = print::startJobBarcodes(files, settings, barCodesOn, pieces);
+  print::JobBarcodes barcodes;
+  try {
+    barcodes = print::startJobBarcodes(files, settings, barCodesOn, pieces);
+  } catch (const platform::IoError& error) {
+    throw CommandFailure("cannot store the next serial: " + error.report() + "; nothing sent");
+  }
   if (barcodes.serials && barcodes.serials->wrapped)
     std::fprintf(err, "%s\n", print::WrappedSerialsWarning);
   return barcodes;
@@ -118,16 +123,16 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   if (paper) printer.pages.paper = *paper;
   const ImbSettings barcodeSettings = readBarcodeSettings(files.get(), isOn(settings.printBarCode), context.err);
   CommandPrinterPorts ports(context, to, printer);
-  std::optional<print::JobBarcodes> barcodes;
+  // The whole job's serials, stored before the port is opened.
+  const print::JobBarcodes barcodes =
+      startBarcodes(files.get(), barcodeSettings, isOn(settings.printBarCode), numbers.size(), context.err);
   std::uint64_t piece = 0;
   runEnvelopeJob(
       numbers,
       [&](long long n) {
         print::EnvelopeJob job =
             print::forStoredRecord(records[static_cast<std::size_t>(n - 1)], settings, returnAddress, attention);
-        // The port is open and nothing is sent yet: the serials are taken now, for the whole job.
-        if (!barcodes) barcodes = startBarcodes(files.get(), barcodeSettings, job.printBarCode, numbers.size(), context.err);
-        barcodes->apply(job, piece++);
+        barcodes.apply(job, piece++);
         return job;
       },
       ports, settings.printerPort, ::isatty(::fileno(context.err)) ? context.err : nullptr);

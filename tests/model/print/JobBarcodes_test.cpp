@@ -62,7 +62,7 @@ TEST_F(JobBarcodesTest, APostnetJobTakesNoSerial) {
   EXPECT_EQ(app::readImbSettings(files).settings.serial, 100u);
 }
 
-// A printer that fails the first write it gets, as one that is off until the user
+// A printer that fails the write of the bar code once, as one that is off until the user
 // switches it on; the fault handler has the write repeated.
 class PortFailingOnce : public platform::PrinterPortFactory {
  public:
@@ -75,7 +75,7 @@ class PortFailingOnce : public platform::PrinterPortFactory {
   struct Port : platform::PrinterPort {
     explicit Port(PortFailingOnce& owner) : owner(owner) {}
     void write(std::string_view bytes) override {
-      if (!owner.failed && bytes.find("\x1b*b") == 0) {  // the first raster row
+      if (!owner.failed && bytes.find("\x1b*t300R") != std::string_view::npos) {  // the bar code
         owner.failed = true;
         throw platform::IoError(platform::IoCondition::PrinterNotResponding, "test printer", "off");
       }

@@ -2,9 +2,12 @@
 // the letters of a code, and serial numbers that are never printed twice.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "model/print/EnvelopeEngine.h"
 #include "platform/IoError.h"
 #include "support/CommandRun.h"
+#include "support/FaultyFileSystem.h"
 #include "support/PrintedBytes.h"
 #include "support/Session.h"
 #include "support/TempDir.h"
@@ -160,6 +163,21 @@ TEST_F(BarcodeCommand, TheWholeRangeIsStoredBeforeTheFirstByteSoARunCutShortNeve
   EXPECT_EQ(printer.fileAtFirstByte, imbFile("000000103"));
   ASSERT_EQ(run({"envelopes", "--record", "1", "--to", "out.prn"}).status, 0);
   EXPECT_EQ(visible(dir.read("out.prn")), visible(imbEnvelopes({"000000103"})));
+}
+
+TEST_F(BarcodeCommand, ASerialThatCannotBeStoredSendsNothing) {
+  dir.write("MARKAT.IMB", imbFile("000000100"));
+  platform::PosixFileSystem disk(dir.path());
+  FaultyFileSystem files(disk);
+  files.failNext(FileOp::ReplaceFile, ENOSPC, 1, "MARKAT.IMB");
+  CapturedCommand command(dir.path());
+  command.context.files = &files;
+  CommandResult result = command.run({"envelopes", "--to", "out.prn"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(holds(result.err, "cannot store the next serial: ")) << result.err;
+  EXPECT_TRUE(holds(result.err, "; nothing sent")) << result.err;
+  EXPECT_FALSE(dir.exists("out.prn"));
+  EXPECT_EQ(dir.read("MARKAT.IMB"), imbFile("000000100"));
 }
 
 TEST_F(BarcodeCommand, PastTheLargestSerialItWarnsAndStartsAgainAtZero) {
