@@ -104,10 +104,13 @@ int runBarcodeCommand(const std::vector<std::string>& words, const CommandContex
 
   CommandLock lock(context.directory);
   ImbSettingsReading reading = readImbSettings(files);
-  // Rewriting would drop the lines that were not understood, the serial among them.
+  // Rewriting would drop the lines that were not understood, the serial among them,
+  // unless the command line gives the serial.
   if (!reading.problems.empty()) {
     reportProblems(reading.problems, context);
-    throw CommandFailure(std::string(ImbSettingsFile) + " has lines it cannot take; put them right or remove them first");
+    if (!args.has("--serial"))
+      throw CommandFailure(std::string(ImbSettingsFile) +
+                           " has lines it cannot take; put them right, or give imb the next --serial to write it anew");
   }
   ImbSettings settings = reading.settings;
   if (action == "postnet")

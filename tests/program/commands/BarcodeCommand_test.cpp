@@ -84,6 +84,18 @@ TEST_F(BarcodeCommand, ASerialBelowTheNextOneNeedsForce) {
   EXPECT_EQ(dir.read("MARKAT.IMB"), imbFile("000000040"));
 }
 
+TEST_F(BarcodeCommand, AFileWithABadLineIsRewrittenOnlyWithTheSerialGiven) {
+  const std::string bad = "kind=imb\nservice-type=27O\nmailer-id=567094\nserial=000000041\n";
+  dir.write("MARKAT.IMB", bad);
+  CommandResult refused = run({"barcode", "imb", "--mailer-id", "567094", "--service-type", "270"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(holds(refused.err, "line 2: service-type=27O")) << refused.err;
+  EXPECT_TRUE(holds(refused.err, "give imb the next --serial")) << refused.err;
+  EXPECT_EQ(dir.read("MARKAT.IMB"), bad);
+  ASSERT_EQ(run({"barcode", "imb", "--mailer-id", "567094", "--service-type", "270", "--serial", "41"}).status, 0);
+  EXPECT_EQ(dir.read("MARKAT.IMB"), imbFile("000000041"));
+}
+
 struct BadValueCase {
   std::string name;
   std::vector<std::string> words;
