@@ -88,9 +88,10 @@ std::uint8_t Keyboard::nextChar() {
   }
 }
 
-std::string Keyboard::readLine(int maxLength) {
+std::string Keyboard::readLine(int maxLength, std::string_view recalled) {
   std::string line = platform::editLine(
-      screen_, [this] { return nextKeyHoldingHotKeys(); }, maxLength, [this](char32_t ch) { return transliterate(ch); });
+      screen_, [this] { return nextKeyHoldingHotKeys(); }, maxLength, [this](char32_t ch) { return transliterate(ch); },
+      recalled);
   actOnPending();
   return line;
 }

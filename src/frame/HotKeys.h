@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/exchange/Transliterator.h"
 #include "platform/Console.h"
@@ -42,8 +43,9 @@ class Keyboard {
   // One character as menus and letter prompts read it: keys without a character of their
   // own (and characters code page 437 lacks) are ignored, the wait goes on.
   std::uint8_t nextChar();
-  // A line typed at the cursor, hot keys held until Enter.
-  std::string readLine(int maxLength = 255);
+  // A line typed at the cursor, hot keys held until Enter; Up in the empty line brings
+  // back `recalled`.
+  std::string readLine(int maxLength = 255, std::string_view recalled = {});
   // Waits only for a hot key, which acts at once.
   [[noreturn]] void waitForHotKey();
   // The device error trap's wait: hot keys are recorded but not acted on; one bound to

@@ -32,7 +32,7 @@ class Field {
 }  // namespace
 
 std::string editLine(Screen& screen, const std::function<Key()>& nextKey, int maxLength,
-                     const Transliterate& transliterate) {
+                     const Transliterate& transliterate, std::string_view recalled) {
   Field field(screen);
   std::string text;
   int cursor = 0;
@@ -55,6 +55,9 @@ std::string editLine(Screen& screen, const std::function<Key()>& nextKey, int ma
       return text;
     } else if (key.ch == Char::Backspace) {
       if (cursor > 0) text.erase(static_cast<std::size_t>(--cursor), 1);
+    } else if (key.ch == CtrlU) {
+      text.erase(0, static_cast<std::size_t>(cursor));
+      cursor = 0;
     } else if (key.ch >= 32) {
       if (static_cast<int>(text.size()) >= maxLength) {
         screen.bell();
@@ -68,6 +71,12 @@ std::string editLine(Screen& screen, const std::function<Key()>& nextKey, int ma
         case Scan::Right: cursor = std::min(static_cast<int>(text.size()), cursor + 1); break;
         case Scan::Home: cursor = 0; break;
         case Scan::End: cursor = static_cast<int>(text.size()); break;
+        case Scan::Up:
+          if (text.empty()) {
+            text = recalled.substr(0, static_cast<std::size_t>(std::max(0, maxLength)));
+            cursor = static_cast<int>(text.size());
+          }
+          break;
         case Scan::Del:
           if (cursor < static_cast<int>(text.size())) text.erase(static_cast<std::size_t>(cursor), 1);
           break;

@@ -47,7 +47,7 @@ void drawEntryScreen(RunState& state, long long n) {
 void typeLines(RunState& state) {
   for (int k = 1; k <= LinesPerRecord; ++k) {
     state.screen.writeAt(fieldRow(k), 23, Colour::Bright, lineLabel(k) + std::string(LineWidth, LightShade));
-    setTypedLine(state.currentRecord, k, readShadedField(state, fieldRow(k), 31));
+    setTypedLine(state.currentRecord, k, readShadedField(state, fieldRow(k), 31, LineWidth));
     drawStoredLine(state, k);
   }
 }
@@ -83,7 +83,7 @@ void correctLines(RunState& state) {
       const int k = key - '0';
       screen.showCursor(true);
       screen.writeAt(20, 23, Colour::Bright, "New Line " + std::to_string(k) + ": " + std::string(LineWidth, DarkShade));
-      setTypedLine(state.currentRecord, k, readShadedField(state, 20, 35));
+      setTypedLine(state.currentRecord, k, readShadedField(state, 20, 35, LineWidth));
     }
     screen.setColour(Colour::Normal);
     screen.clearRows(6, 25);

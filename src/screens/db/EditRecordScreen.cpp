@@ -6,6 +6,7 @@
 #include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
 #include "frame/ShadedField.h"
+#include "model/text/Blanks.h"
 #include "screens/db/Refusal.h"
 #include "screens/print/PrintFromRecord.h"
 
@@ -29,11 +30,29 @@ void drawRecordLines(RunState& state) {
   }
 }
 
+// Up in the empty field brings back the line as it stands, to be changed rather than
+// typed again.
 void replaceLine(RunState& state, int k) {
   state.screen.writeAt(22, 24, Colour::Bright, "New Line " + std::to_string(k) + ": " + std::string(LineWidth, DarkShade));
-  const std::string text = readShadedField(state, 22, 36);
+  const std::string current = state.currentRecord.line(k);
+  const std::string text = readShadedField(state, 22, 36, LineWidth, withoutTrailingSpaces(current));
   setTypedLine(state.currentRecord, k, text);
   if (AddressRecord* slot = tableSlot(state)) setTypedLine(*slot, k, text);
+}
+
+void drawEditPrompt(RunState& state) {
+  putMenuItem(state.screen, 18, 16, Colour::Title, Colour::Bright,
+              {" Edit which line number? (", "1,2,3,4,5", ", E", "X", "it, ", "D", "elete) "});
+}
+
+// A record is gone with one key: Y alone deletes it, any other key keeps it.
+bool deleteConfirmed(RunState& state) {
+  platform::Screen& screen = state.screen;
+  screen.setColour(Colour::Normal);
+  screen.clearRows(18, 18);
+  putMenuItem(screen, 18, 16, Colour::Title, Colour::Bright, {" DELETE THIS RECORD? (", "Y", "/", "N", ")"});
+  screen.locate(22, 24);
+  return MenuKey(state.keyboard) == 'Y';
 }
 
 void deleteRecord(RunState& state) {
@@ -50,15 +69,15 @@ bool editPasses(RunState& state) {
     put(screen, 8, 33, Colour::Title, "EDIT RECORDS");
     put(screen, 10, 23, Colour::Normal, "  This record is currently:");
     drawRecordLines(state);
-    putMenuItem(screen, 18, 16, Colour::Title, Colour::Bright,
-                {" Edit which line number? (", "1,2,3,4,5", ", E", "X", "it, ", "D", "elete) "});
+    drawEditPrompt(state);
     screen.locate(22, 24);
     const std::uint8_t key = MenuKey(state.keyboard);
     if (key >= '1' && key <= '5') replaceLine(state, key - '0');
-    if (key == 'D') deleteRecord(state);
+    const bool deleting = key == 'D' && deleteConfirmed(state);
+    if (deleting) deleteRecord(state);
     screen.setColour(Colour::Normal);
     screen.clearRows(22, 22);
-    if (key == 'D') return true;
+    if (deleting) return true;
     if (key == 'X' || key == 'Q') return false;
   }
 }

@@ -93,6 +93,27 @@ TEST(AddRecordsScreen, TypedLineIsShownAndStoredAsThirtyCharacters) {
   }
 }
 
+// Each field holds 30 characters; a key past them sounds the bell and shows nowhere.
+TEST(AddRecordsScreen, TypingStopsAtTheFieldWidth) {
+  const std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+  test::Session session;
+  auto& program = session.program();
+  session.keys.key('A').line("NAME").type(thirty + "4567").check([&](const Screen& s) {
+    EXPECT_EQ(s.text(12, 31, 60), thirty);
+    EXPECT_EQ(s.text(12, 61, 80), std::string(20, ' '));
+    EXPECT_EQ(s.bellCount(), 4);
+  });
+  // The correction field of line 3 the same.
+  session.keys.line("").line("").line("").line("").key('N').key('3').type(thirty + "89").check([&](const Screen& s) {
+    EXPECT_EQ(s.text(20, 35, 64), thirty);
+    EXPECT_EQ(s.text(20, 65, 80), std::string(16, ' '));
+    EXPECT_EQ(s.bellCount(), 6);
+  });
+  session.keys.key('\r').key('X').key('X').key('X');
+  program.run();
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"), test::recordBytes(makeRecord({"NAME", thirty, thirty})));
+}
+
 TEST(AddRecordsScreen, CorrectionIsStoredOnceAndBrowsedAtOnce) {
   test::Session session;
   session.dir.write("ADDRESS.LST", test::numberedList(2));

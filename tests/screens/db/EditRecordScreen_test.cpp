@@ -80,7 +80,7 @@ TEST(EditRecordScreen, WritesTheRecordOnceThePassesEnd) {
   } cases[] = {
       {"replace line 2", {"NEW STREET"}, "2X", newStreet, true, 'X', kAlpha + newStreet + kCharlie},
       {"exit at once", {}, "X", kBravo, true, 'X', kList},
-      {"delete, then P", {}, "D", blank, false, 'P', kAlpha + kCharlie},
+      {"delete, then P", {}, "DY", blank, false, 'P', kAlpha + kCharlie},
       {"indented line 1", {"   BRAVO"}, "1X", kBravo, true, 'X', kList},
   };
   for (const Case& c : cases) {
@@ -172,7 +172,7 @@ TEST(EditRecordScreen, AReadOnlyListIsNotChanged) {
 TEST(EditRecordScreen, DeleteShowsTheMessageOverBlankLines) {
   test::Session session;
   openBravo(session);
-  session.keys.key('d').check([](const Screen& s) {
+  session.keys.key('d').key('y').check([](const Screen& s) {
     EXPECT_EQ(s.text(12, 23, 31), "Line 1:  ");
     EXPECT_EQ(s.text(12, 32, 60), "THIS RECORD HAS BEEN DELETED.");
     EXPECT_TRUE(test::runHasColour(s, 12, 32, 29, Colour::Title));
@@ -181,6 +181,108 @@ TEST(EditRecordScreen, DeleteShowsTheMessageOverBlankLines) {
   });
   session.keys.key('X').key('X');
   session.run();
+}
+
+TEST(EditRecordScreen, DeleteAsksFirstAndOnlyYDeletes) {
+  const std::string blank(RecordSize, ' ');
+  struct Case {
+    const char* name;
+    char answer;
+    bool deleted;
+  } cases[] = {{"Y", 'Y', true}, {"y", 'y', true}, {"N", 'N', false}, {"X", 'X', false}, {"Enter", '\r', false},
+               {"digit 1", '1', false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Session session;
+    auto& program = session.program();
+    openBravo(session);
+    session.keys.key('D').check([&](const Screen& s) {
+      EXPECT_EQ(s.text(18, 16, 41), " DELETE THIS RECORD? (Y/N)");
+      EXPECT_EQ(s.text(18, 42, 80), std::string(39, ' '));
+      EXPECT_TRUE(test::runHasColour(s, 18, 16, 22, Colour::Title));
+      EXPECT_TRUE(test::sameColour(s.cell(18, 38), Colour::Bright));
+      EXPECT_TRUE(test::sameColour(s.cell(18, 39), Colour::Title));
+      EXPECT_TRUE(test::sameColour(s.cell(18, 40), Colour::Bright));
+      EXPECT_TRUE(test::sameColour(s.cell(18, 41), Colour::Title));
+      EXPECT_EQ(session.dir.read("ADDRESS.LST"), kList);
+    });
+    session.keys.key(c.answer).check([&](const Screen& s) {
+      EXPECT_EQ(test::recordIn(session.dir.read("ADDRESS.LST"), 2), c.deleted ? blank : kBravo);
+      if (c.deleted) {
+        EXPECT_EQ(s.text(19, 25, 46), " EXit to Previous Menu");
+      } else {
+        EXPECT_EQ(s.text(18, 16, 66), " Edit which line number? (1,2,3,4,5, EXit, Delete) ");
+        EXPECT_EQ(s.text(12, 23, 61), "Line 1:  " + fitLine("BRAVO"));
+      }
+    });
+    if (!c.deleted) session.keys.key('X');
+    session.keys.key('X').key('X');
+    program.run();
+    EXPECT_EQ(session.dir.read("ADDRESS.LST"), c.deleted ? kAlpha + kCharlie : kList);
+  }
+}
+
+TEST(EditRecordScreen, EscAtTheDeleteQuestionKeepsTheRecord) {
+  test::Session session;
+  openBravo(session);
+  session.keys.key('D').key(test::EscKey).key('z').check([&](const Screen& s) {
+    EXPECT_TRUE(test::showsMainMenu(s));
+    EXPECT_EQ(session.dir.read("ADDRESS.LST"), kList);
+  });
+  session.keys.key('X');
+  session.run();
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"), kList);
+}
+
+// The field holds 30 characters; a key past them sounds the bell and shows nowhere.
+TEST(EditRecordScreen, TheNewLineFieldStopsAtItsWidth) {
+  const std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+  test::Session session;
+  auto& program = session.program();
+  openBravo(session);
+  session.keys.key('2').type(thirty + "45678").check([&](const Screen& s) {
+    EXPECT_EQ(s.text(22, 36, 65), thirty);
+    EXPECT_EQ(s.text(22, 66, 80), std::string(15, ' '));
+    EXPECT_EQ(s.bellCount(), 5);
+  });
+  session.keys.key('\r').key('X').key('X').key('X');
+  program.run();
+  EXPECT_EQ(test::recordIn(session.dir.read("ADDRESS.LST"), 2), test::recordBytes(makeRecord({"BRAVO", thirty, "B TOWN"})));
+}
+
+// Up in the empty field brings back the line as it stands, to be changed.
+TEST(EditRecordScreen, UpInTheEmptyFieldBringsBackTheLine) {
+  const platform::Key up = platform::Key::extended(platform::Scan::Up),
+                      left = platform::Key::extended(platform::Scan::Left),
+                      home = platform::Key::extended(platform::Scan::Home),
+                      del = platform::Key::extended(platform::Scan::Del),
+                      ctrlU = platform::Key::character(platform::CtrlU);
+  struct Case {
+    const char* name;
+    std::vector<platform::Key> keys;  // typed in the field of line 3 ("B TOWN")
+    std::string stored;
+  } cases[] = {
+      {"up alone keeps the line", {up}, "B TOWN"},
+      {"backspace and type at the end", {up, platform::Key::character(8), platform::Key::character('X')}, "B TOWX"},
+      {"home and delete", {up, home, del, del}, "TOWN"},
+      {"ctrl u erases up to the cursor", {up, left, left, left, left, ctrlU}, "TOWN"},
+      {"up after typing does nothing", {platform::Key::character('Z'), up}, "Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Session session;
+    auto& program = session.program();
+    openBravo(session);
+    session.keys.key('3');
+    for (const platform::Key& key : c.keys) session.keys.key(key);
+    session.keys.check([&](const Screen& s) {
+      EXPECT_EQ(s.text(22, 36, 35 + static_cast<int>(c.stored.size())), c.stored);
+    });
+    session.keys.key('\r').key('X').key('X').key('X');
+    program.run();
+    EXPECT_EQ(test::recordIn(session.dir.read("ADDRESS.LST"), 2),
+              test::recordBytes(makeRecord({"BRAVO", "B ST", c.stored})));
+  }
 }
 
 TEST(EditRecordScreen, HotKeyBeforeTheWriteRestoresTheTableFromTheFile) {

@@ -135,7 +135,7 @@ TEST(SearchScreen, EditingInTheViewDecidesTheLaterLines) {
     std::string editKeys;  // typed in the edit screen, then X leaves it
     std::vector<int> later;
   } cases[] = {
-      {"deleted", "D", {2}},
+      {"deleted", "DY", {2}},
       {"line 3 replaced", "3JONES ROAD\rX", {2}},
       {"line 2 made to match", "2SMITH ST\rX", {1, 1, 2}},
   };
