@@ -1,6 +1,5 @@
 #include "screens/db/BrowseScreen.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -65,14 +64,6 @@ void drawCommandBars(RunState& state) {
   put(screen, 24, 1, Colour::Separator, doubleLine);
 }
 
-// F4 has always taken numbers up to 32767 (past the end they print an empty envelope);
-// a longer list has every one of its records printable too.
-constexpr long long AlwaysTakenUpTo = 32767;
-
-long long highestRecordNumber(const RunState& state) {
-  return std::max(AlwaysTakenUpTo, state.database.recordCount());
-}
-
 // Reads the number typed after the F4 prompt: a whole number from 0 to the highest,
 // blanks around it allowed; anything else is no record number.
 std::optional<long long> parseRecordNumber(const std::string& text, long long highest) {
@@ -126,14 +117,25 @@ void showNextPage(RunState& state) {
   BrowseScreen(state);
 }
 
+// Only a record of the list can be printed by its number: a number past the end would
+// print an envelope with no address on it.
 void printRecordByNumber(RunState& state) {
   platform::Screen& screen = state.screen;
+  const long long highest = state.database.recordCount();
+  if (highest == 0) {
+    screen.setColour(Colour::Normal);
+    screen.clearRows(23, 23);
+    put(screen, 23, 20, Colour::Bright, "The list holds no records.");
+    screen.setColour(Colour::Normal);
+    screen.showCursor(false);
+    state.keyboard.nextKey();
+    return;
+  }
   for (;;) {
     screen.setColour(Colour::Normal);
     screen.clearRows(23, 23);
     put(screen, 23, 20, Colour::Bright, "Enter Record Number To Print: ");
     screen.setColour(Colour::Normal);
-    const long long highest = highestRecordNumber(state);
     const std::optional<long long> number = parseRecordNumber(state.keyboard.readLine(), highest);
     if (!number) {
       // Only a record number may choose what is printed: ask again.

@@ -151,14 +151,15 @@ TEST(BrowseScreen, F4AsksForANumberAndEnterAloneReturns) {
 }
 
 TEST(BrowseScreen, F4RefusesWhatIsNotARecordNumberAndAsksAgain) {
-  for (const char* typed : {"-1", "-0x", "32768", "40000", "99999999999999999999", "abc", "3.5", "3a", "+", "- 3"}) {
+  for (const char* typed :
+       {"4", "32767", "-1", "-0x", "32768", "40000", "99999999999999999999", "abc", "3.5", "3a", "+", "- 3"}) {
     SCOPED_TRACE(typed);
     test::Session session;
     session.dir.write("ADDRESS.LST", test::numberedList(3));
     auto& program = session.program();
     session.keys.key('S').key(test::F4Key).line(typed).check([&](const Screen& s) {
       EXPECT_EQ(s.bellCount(), 1);
-      EXPECT_EQ(s.text(24, 10, 69), "Please type a record number from 1 to 32767, or ENTER alone.");
+      EXPECT_EQ(s.text(24, 10, 65), "Please type a record number from 1 to 3, or ENTER alone.");
       EXPECT_EQ(s.text(23), std::string(19, ' ') + "Enter Record Number To Print: " + std::string(31, ' '));
       EXPECT_EQ(s.cursorCol(), 50);
       EXPECT_EQ(program.state().currentRecordNumber, 0);
@@ -175,13 +176,13 @@ TEST(BrowseScreen, F4PrintsTheChosenRecordThenShowsTheMainMenu) {
   struct Case {
     const char* typed;
     int number;
-  } cases[] = {{"3", 3}, {" 2 ", 2}, {"+1", 1}, {"32767", 32767}};
+  } cases[] = {{"3", 3}, {" 2 ", 2}, {"+1", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     test::Session session;
     session.dir.write("ADDRESS.LST", test::numberedList(3));
     auto& program = session.program();
-    const AddressRecord expected = c.number <= 3 ? test::numberedRecord(c.number) : AddressRecord{};
+    const AddressRecord expected = test::numberedRecord(c.number);
     session.keys.key('S').key(test::F4Key).line(c.typed).check([&](const Screen& s) {
       EXPECT_EQ(s.text(5, 22, 57), "THIS ENVELOPE IS ABOUT TO BE PRINTED");
       EXPECT_EQ(s.text(12, 40, 69), expected.line(1));
@@ -192,9 +193,38 @@ TEST(BrowseScreen, F4PrintsTheChosenRecordThenShowsTheMainMenu) {
     EXPECT_EQ(program.state().currentRecordNumber, c.number);
     EXPECT_EQ(program.state().currentRecord, expected);
     ASSERT_EQ(session.printers.jobs.size(), 1u);
-    for (int k = 1; k <= 3 && c.number <= 3; ++k)
+    for (int k = 1; k <= 3; ++k)
       EXPECT_NE(session.printers.jobs[0].find(expected.line(k) + "\r\n"), std::string::npos);
   }
+}
+
+// A deleted record is still a record of the list: shown blank, and printed as it stands.
+TEST(BrowseScreen, F4PrintsADeletedRecordWithinTheCount) {
+  test::Session session;
+  session.dir.write("ADDRESS.LST", test::numberedList(3, {2}));
+  auto& program = session.program();
+  session.keys.key('S').key(test::F4Key).line("2").check([](const Screen& s) {
+    EXPECT_EQ(s.text(5, 22, 57), "THIS ENVELOPE IS ABOUT TO BE PRINTED");
+  });
+  session.keys.key('\r').key(' ').key('X');
+  program.run();
+  EXPECT_EQ(program.state().currentRecordNumber, 2);
+  ASSERT_EQ(session.printers.jobs.size(), 1u);
+  EXPECT_NE(session.printers.jobs[0].find(fitLine("STREET 2") + "\r\n"), std::string::npos);
+}
+
+TEST(BrowseScreen, F4OnAnEmptyListSaysSoAndReturnsAfterAKey) {
+  test::Session session;
+  auto& program = session.program();
+  session.keys.key('S').key(test::F4Key).check([](const Screen& s) {
+    EXPECT_EQ(s.text(23), std::string(19, ' ') + "The list holds no records." + std::string(35, ' '));
+    EXPECT_TRUE(test::runHasColour(s, 23, 20, 26, Colour::Bright));
+  });
+  session.keys.key('1').check([](const Screen& s) { EXPECT_TRUE(test::showsMainMenu(s)); });
+  session.keys.key('X');
+  program.run();
+  EXPECT_TRUE(session.printers.portsOpened.empty());
+  EXPECT_EQ(program.state().currentRecordNumber, 0);
 }
 
 }  // namespace
