@@ -1,13 +1,13 @@
 #include "model/lists/SearchMatch.h"
 
-#include "model/text/AsciiCase.h"
+#include "model/text/LetterFolding.h"
 #include "model/lists/AddressRecord.h"
 
 namespace markat::db {
 
 bool lineMatches(std::string_view line, std::string_view searchText) {
   if (searchText.size() > static_cast<std::size_t>(LineWidth)) return false;
-  return app::upperAscii(line).find(app::upperAscii(searchText)) != std::string::npos;
+  return app::foldedLetters(line).find(app::foldedLetters(searchText)) != std::string::npos;
 }
 
 int centredColumn(int length) {

@@ -5,8 +5,8 @@
 
 namespace markat::db {
 
-// True when the text, a to z folded to upper case, occurs in the 30-character line folded
-// the same way. No other character is folded; a text longer than a line never matches.
+// True when the text occurs in the 30-character line, both with case and accents folded
+// (foldedLetters); a text longer than a line never matches.
 bool lineMatches(std::string_view line, std::string_view searchText);
 
 // The column of a message of the given length centred on the 80 columns, halves going to

@@ -7,7 +7,7 @@
 namespace markat::db {
 namespace {
 
-TEST(SearchMatch, FoldsOnlyAToZAndTestsThePaddedLine) {
+TEST(SearchMatch, FoldsCaseAndAccentsAndTestsThePaddedLine) {
   struct Case {
     const char* line;
     std::string search;
@@ -17,8 +17,19 @@ TEST(SearchMatch, FoldsOnlyAToZAndTestsThePaddedLine) {
       {"Smithfield Road", "smith", true},
       {"Goldsmith", "SMITH", true},
       {"Goldsmith", "smyth", false},
-      {"\x90" "COLE", "\x82", false},       // e acute does not find E acute
-      {"\x82" "cole", "\x82" "COLE", true},  // but finds itself, the letters folded
+      {"\x90" "COLE", "\x82", true},        // e acute finds E acute
+      {"\x82" "cole", "\x82" "COLE", true},
+      {"M\x81" "ller", "M\x9A" "LLER", true},  // MÜLLER, müller and muller find Müller
+      {"M\x81" "ller", "m\x81" "ller", true},
+      {"M\x81" "ller", "muller", true},
+      {"Fran\x87" "ois", "francois", true},
+      {"Stra\xE1" "e 5", "strasse", true},
+      {"Stra\xE1" "e 5", "STRASSE 5", true},
+      {"\x91" "lfric", "ae", true},           // æ
+      {"\x92" "LFRIC", "\x91" "l", true},       // Æ and æ
+      {"Muller", "m\x81" "ller", true},        // folded in the text typed too
+      {"Mueller", "m\x81" "ller", false},      // ü is u, not ue
+      {"\x9B" "5", "c5", false},              // a cent sign is no letter
       {"O'BRIEN", "o'brien", true},
       {"JONES", "jones ", true},             // trailing blanks meet the padding
       {"JONES", " jones", false},

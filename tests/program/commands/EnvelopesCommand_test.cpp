@@ -133,9 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"AllUndeleted", {}, {1, 2, 4, 5, 6}, "sent 5 envelopes to LPT1: (file LPT1.PRN)\n"},
         SelectionCase{"RecordRangesWithADeletedOne", {"--record", "4,2-3,6"}, {2, 4, 6}, "skipped deleted records: 3\n"},
         SelectionCase{"RecordGivenTwiceOnce", {"--record", "1-2,2,1"}, {1, 2}, "sent 2 envelopes"},
-        SelectionCase{"MatchFoldsOnlyAToZAndTakesEachRecordOnce", {"--match", "smith"}, {1, 2, 4},
+        SelectionCase{"MatchFoldsCaseAndTakesEachRecordOnce", {"--match", "smith"}, {1, 2, 4},
                       "skipped deleted records: 3\n"},
-        SelectionCase{"MatchKeepsAccentedCase", {"--match", "René"}, {5}, "sent 1 envelope to"},
+        SelectionCase{"MatchFoldsAccentedCase", {"--match", "René"}, {5, 6}, "sent 2 envelopes to"},
+        SelectionCase{"MatchFoldsAccents", {"--match", "rene road"}, {5, 6}, "sent 2 envelopes to"},
+        SelectionCase{"MatchFoldsAccentsOfTheTextTyped", {"--match", "LONDÖN"}, {2}, "sent 1 envelope to"},
         SelectionCase{"MatchCanEndInTheLinesBlanks", {"--match", "LONDON  "}, {2}, "sent 1 envelope"}),
     [](const testing::TestParamInfo<SelectionCase>& info) { return info.param.label; });
 

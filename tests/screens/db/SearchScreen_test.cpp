@@ -160,7 +160,7 @@ TEST(SearchScreen, NoMatchBoxWithToneAndCentredMessage) {
       {"ab", list, 30},
       {"abcd", list, 28},
       {"abcde", list, 28},
-      {"\x82", list, 30},                // e acute does not find E acute
+      {"\x81", list, 30},                // u umlaut finds no U
       {std::string(31, 'a'), list, 15},  // longer than a line
       {"ab", "", 30},                    // an empty list
       {std::string(70, 'q'), list, 1},   // too long for the row: cut at its end
