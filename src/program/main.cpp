@@ -53,10 +53,10 @@ struct CommandLine {
   std::string commandTail;
 };
 
-// --help and --version answer before anything else is looked at.
+// --help (-h) and --version answer before anything else is looked at.
 bool answersAtOnce(const std::vector<std::string>& words) {
   for (const std::string& word : words) {
-    if (word == "--help") {
+    if (word == "--help" || word == "-h") {
       printUsage();
       return true;
     }
@@ -68,28 +68,35 @@ bool answersAtOnce(const std::vector<std::string>& words) {
   return false;
 }
 
-// The full-screen program's arguments over the ports file's defaults; false with the
-// exit status of a usage error.
+int usageError(const std::string& problem) {
+  std::fprintf(stderr, "markat: %s (markat --help tells more)\n", problem.c_str());
+  return 2;
+}
+
+// The full-screen program's arguments over the ports file's defaults: the printer
+// options and at most the word MRKPC8; false with the exit status of a usage error.
 bool parseCommandLine(std::vector<std::string> words, markat::app::PrinterOptions defaults, CommandLine& out,
                       int& exitStatus) {
   try {
     out.printer = markat::app::takePrinterOptions(words, std::move(defaults));
   } catch (const markat::app::UsageError& error) {
-    std::fprintf(stderr, "markat: %s (markat --help tells more)\n", error.what());
-    exitStatus = 2;
+    exitStatus = usageError(error.what());
     return false;
   }
-  std::string tail;
   for (const std::string& word : words) {
-    if (word.starts_with("--")) {
-      std::fprintf(stderr, "markat: unknown option %s (markat --help tells more)\n", word.c_str());
-      exitStatus = 2;
+    std::string problem;
+    if (word.starts_with("-"))
+      problem = "unknown option " + word;
+    else if (!markat::app::isPc8CommandTail(word))
+      problem = word + " is neither a command, an option nor MRKPC8; the commands are " + markat::app::commandNames();
+    else if (!out.commandTail.empty())
+      problem = "MRKPC8 is given twice";
+    out.commandTail = word;
+    if (!problem.empty()) {
+      exitStatus = usageError(problem);
       return false;
     }
-    if (!tail.empty()) tail += ' ';
-    tail += word;
   }
-  out.commandTail = tail;
   return true;
 }
 
@@ -101,6 +108,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (auto status = markat::app::runCommand(words, {})) return *status;
   if (answersAtOnce(words)) return 0;
+  // A mistyped word must not start the full-screen program, which makes its files.
+  CommandLine commandLine;
+  int exitStatus = 0;
+  if (!parseCommandLine(words, {}, commandLine, exitStatus)) return exitStatus;
 
   std::error_code noDirectory;
   const std::filesystem::path directory = std::filesystem::current_path(noDirectory);
@@ -119,8 +130,6 @@ int main(int argc, char** argv) {
   markat::app::PortsFileReading ports = markat::app::readPortsFile(files);
   for (const std::string& problem : ports.problems)
     std::fprintf(stderr, "markat: %s %s (left out)\n", markat::app::PortsFileName, problem.c_str());
-  CommandLine commandLine;
-  int exitStatus = 0;
   if (!parseCommandLine(words, markat::app::printerOptionsOf(ports.ports), commandLine, exitStatus)) return exitStatus;
   markat::app::SystemPrinterPorts printers(".", commandLine.printer.destinations, commandLine.printer.pages);
   markat::app::ProgramResult result;

@@ -41,7 +41,7 @@ std::optional<int> runCommand(const std::vector<std::string>& words, const Comma
     // --help before any "--" asks for the usage (after it, it is an operand).
     for (const std::string& word : arguments) {
       if (word == "--") break;
-      if (word != "--help") continue;
+      if (word != "--help" && word != "-h") continue;
       std::fprintf(context.out, "Usage: markat %s %s\n(man markat tells more)\n", name.c_str(),
                    std::string(command.usage).c_str());
       return 0;
@@ -65,6 +65,12 @@ std::string commandUsage() {
   for (const Command& command : kCommands)
     text += "       markat " + std::string(command.word) + " " + std::string(command.usage) + "\n";
   return text;
+}
+
+std::string commandNames() {
+  std::string names;
+  for (const Command& command : kCommands) names += (names.empty() ? "" : ", ") + std::string(command.word);
+  return names;
 }
 
 }  // namespace markat::app

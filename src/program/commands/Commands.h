@@ -15,6 +15,8 @@ std::optional<int> runCommand(const std::vector<std::string>& words, const Comma
 
 // One usage line per command, for --help.
 std::string commandUsage();
+// The words that name the commands, "import, export, ...".
+std::string commandNames();
 
 int runImportCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runExportCommand(const std::vector<std::string>& words, const CommandContext& context);
