@@ -2,6 +2,7 @@
 // printer would print it, into one PDF or PNG pages. Reads no list and takes no lock.
 #include <cstdio>
 
+#include "model/render/JobStart.h"
 #include "model/render/PagePaths.h"
 #include "model/render/PclReader.h"
 #include "model/render/RenderClient.h"
@@ -99,7 +100,10 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
 
   const std::string outputPath = resolvePath(context.directory, output);
   if (sameFile(context.directory, output, capture)) throw CommandFailure(output + " would replace the capture file itself");
-  std::vector<render::Job> jobs = render::readPcl(readNamedFile(context.directory, capture), options.pages);
+  const std::string bytes = readNamedFile(context.directory, capture);
+  // A list, a vCard or a PDF given by mistake would come out as pages of stray characters.
+  if (!render::beginsAsPclJob(bytes)) throw CommandFailure(capture + " does not look like a printer capture");
+  std::vector<render::Job> jobs = render::readPcl(bytes, options.pages);
 
   auto [pages, skipped] = render::pagesOfJobs(jobs);
   std::size_t envelopes = 0;

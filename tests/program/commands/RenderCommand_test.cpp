@@ -128,6 +128,7 @@ TEST_P(RenderCommandFailure, IsStatusOneWithTheReason) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err.rfind("markat render: ", 0), 0u) << result.err;
   EXPECT_NE(result.err.find(c.messagePart), std::string::npos) << result.err;
+  EXPECT_FALSE(dir.exists("CAPTURE.pdf"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"missing", "", {"LPT1.PRN"}, "cannot read LPT1.PRN: No such file or directory"},
         FailureCase{"directory", "", {"."}, "cannot read .: Is a directory"},
         FailureCase{"nothing_printed", "\x1b" "E", {"CAPTURE"}, "CAPTURE prints no page"},
+        FailureCase{"not_a_capture", "JANE ROE\r\n12 ELM ST\r\n", {"CAPTURE"},
+                    "CAPTURE does not look like a printer capture"},
         FailureCase{"output_cannot_be_written", pcl::envelope({}), {"--output", "gone/x.pdf", "CAPTURE"},
                     "No such file or directory"},
         FailureCase{"output_is_the_capture", pcl::envelope({}), {"--output", "CAPTURE.pdf", "CAPTURE.pdf"},
