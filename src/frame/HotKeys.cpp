@@ -26,6 +26,9 @@ constexpr HotKeyBinding kHotKeys[] = {
     {std::nullopt, Scan::F4, HotAction::PrintByNumber},
 };
 
+// Shown before any screen has set its page.
+const HelpPage kProgramHelp{"MARKAT", "Keeps address lists and prints envelopes.", {}};
+
 }  // namespace
 
 std::uint8_t shiftState(const Key& key) {
@@ -49,16 +52,29 @@ std::optional<HotAction> hotKeyAction(const Key& key) {
 }
 
 Key Keyboard::take() {
-  Key key;
-  if (typeAhead_) {
-    key = *typeAhead_;
-    typeAhead_.reset();
-  } else {
-    console_.render(screen_);
-    key = console_.waitKey(screen_);
+  for (;;) {
+    Key key;
+    if (typeAhead_) {
+      key = *typeAhead_;
+      typeAhead_.reset();
+    } else {
+      console_.render(screen_);
+      key = console_.waitKey(screen_);
+    }
+    if (key.isBreak) throw BreakInterrupt{};
+    if (!key.isExtended(Scan::F1)) return key;
+    showHelp();
   }
-  if (key.isBreak) throw BreakInterrupt{};
-  return key;
+}
+
+void Keyboard::showHelp() {
+  const platform::ScreenContents shown = screen_.contents();
+  drawHelp(screen_, help_ ? *help_ : kProgramHelp, commandNames_);
+  screen_.showCursor(false);
+  console_.render(screen_);
+  // The key that closes the help is only that: not typed, not a hot key.
+  if (console_.waitKey(screen_).isBreak) throw BreakInterrupt{};
+  screen_.restore(shown);
 }
 
 Key Keyboard::nextKeyHoldingHotKeys(std::optional<HotAction> passed) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/Help.h"
 #include "model/exchange/Transliterator.h"
 #include "platform/Console.h"
 #include "platform/Key.h"
@@ -62,8 +63,21 @@ class Keyboard {
 
   bool pending(HotAction action) const { return pending_[static_cast<int>(action)]; }
 
+  // The page F1 shows: the screen in front sets it (HelpTopic) and the previous one is
+  // returned.
+  const HelpPage* setHelp(const HelpPage* page) {
+    const HelpPage* previous = help_;
+    help_ = page;
+    return previous;
+  }
+  // The commands of the command line, as the help names them.
+  void setCommandNames(std::string names) { commandNames_ = std::move(names); }
+
  private:
+  // The next key from the type-ahead or the console. F1 shows the help at once, in any
+  // wait, and the screen comes back as it was once a key closes it.
   platform::Key take();
+  void showHelp();
   void actOnPending();
 
   // A typed character code page 437 lacks; the transliteration loads on first use.
@@ -74,6 +88,21 @@ class Keyboard {
   std::unique_ptr<exchange::Transliterator> transliterator_;
   std::array<bool, 4> pending_{};
   std::optional<platform::Key> typeAhead_;
+  const HelpPage* help_ = nullptr;
+  std::string commandNames_;
+};
+
+// The help page of a screen for as long as the screen runs, however it ends.
+class HelpTopic {
+ public:
+  HelpTopic(Keyboard& keyboard, const HelpPage& page) : keyboard_(keyboard), previous_(keyboard.setHelp(&page)) {}
+  ~HelpTopic() { keyboard_.setHelp(previous_); }
+  HelpTopic(const HelpTopic&) = delete;
+  HelpTopic& operator=(const HelpTopic&) = delete;
+
+ private:
+  Keyboard& keyboard_;
+  const HelpPage* previous_;
 };
 
 }  // namespace markat::app

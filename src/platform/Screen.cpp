@@ -8,6 +8,21 @@ namespace markat::platform {
 
 Screen::Screen() = default;
 
+ScreenContents Screen::contents() const {
+  return {cells_, colour_, row_, col_, cursorVisible_, scrollTop_, scrollBottom_};
+}
+
+void Screen::restore(const ScreenContents& contents) {
+  cells_ = contents.cells;
+  colour_ = contents.colour;
+  row_ = contents.row;
+  col_ = contents.col;
+  cursorVisible_ = contents.cursorVisible;
+  scrollTop_ = contents.scrollTop;
+  scrollBottom_ = contents.scrollBottom;
+  ++revision_;
+}
+
 void Screen::setColour(int foreground, int background) {
   colour_ = {std::clamp(foreground, 0, 31), std::clamp(background, 0, 7)};
 }

@@ -25,9 +25,22 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// What a screen shows and where it writes next: enough to put it back after a passing
+// overlay, the sounds played and the change count left as they are.
+struct ScreenContents {
+  std::array<Cell, ScreenRows * ScreenCols> cells{};
+  ColourPair colour{};
+  int row = 1, col = 1;
+  bool cursorVisible = false;
+  int scrollTop = 1, scrollBottom = ScreenRows - 1;
+};
+
 class Screen {
  public:
   Screen();
+
+  ScreenContents contents() const;
+  void restore(const ScreenContents& contents);
 
   void setColour(int foreground, int background);
   void setColour(ColourPair colour) { setColour(colour.foreground, colour.background); }

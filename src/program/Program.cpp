@@ -13,6 +13,7 @@
 #include "screens/print/PrintAllRecords.h"
 #include "screens/print/QuickPrint.h"
 #include "model/print/ReturnAddressFile.h"
+#include "program/commands/Commands.h"
 
 namespace markat::app {
 namespace {
@@ -28,6 +29,13 @@ const MainMenuItem kMainMenu[] = {
     {'D', 22, 63, {"Change ", "D", "atabase"}, db::SelectDatabaseScreen},
     {'X', 23, 63, {"E", "X", "it to DOS"}, nullptr},  // the main loop ends the run
 };
+
+// The main menu's help lists the menu's own items, as the box shows them.
+HelpPage mainMenuHelp() {
+  HelpPage page{"MAIN MENU", "Choose what to do: press the highlighted letter of an item. X saves the settings and ends.", {}};
+  for (const MainMenuItem& item : kMainMenu) page.keys.push_back(menuItemKey(item.key, item.parts));
+  return page;
+}
 
 // List files are named in upper case on disk, as DOS did for any spelling of the name;
 // the settings keep the name as it was typed or loaded.
@@ -46,7 +54,10 @@ Program::Program(platform::Console& console, platform::FileSystem& files, platfo
       keyboard_(console, screen_),
       trap_(screen_, keyboard_),
       files_(files, trap_),
-      state_(screen_, keyboard_, trap_, files_, printers) {}
+      state_(screen_, keyboard_, trap_, files_, printers),
+      mainMenuHelp_(mainMenuHelp()) {
+  keyboard_.setCommandNames(commandNames());
+}
 
 ProgramResult Program::run() {
   try {
@@ -96,6 +107,7 @@ void Program::startUp() {
 }
 
 void Program::mainLoop() {
+  const HelpTopic help(keyboard_, mainMenuHelp_);
   std::optional<HotAction> action;
   for (;;) {
     try {

@@ -51,6 +51,7 @@ class Program {
   DeviceErrorTrap trap_;
   platform::RetryingFileSystem files_;
   RunState state_;
+  const HelpPage mainMenuHelp_;
 };
 
 }  // namespace markat::app

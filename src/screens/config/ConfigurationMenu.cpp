@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "frame/Colours.h"
+#include "frame/Help.h"
 #include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
 #include "screens/config/FontSelectionScreen.h"
@@ -49,9 +50,19 @@ void drawMenu(app::RunState& state) {
   app::StatusLine(state);
 }
 
+// The menu's help lists the menu's own items.
+app::HelpPage menuHelp() {
+  app::HelpPage page{"PROGRAM CONFIGURATION", "Change the settings: the list, the font, the return address, the printer port, the "
+                     "margins and the bar code. They are saved when MARKAT ends with X.", {}};
+  for (const ConfigurationItem& item : kItems) page.keys.push_back(app::menuItemKey(item.key, item.parts));
+  return page;
+}
+
 }  // namespace
 
 void ConfigurationMenu(app::RunState& state) {
+  const app::HelpPage helpPage = menuHelp();
+  const app::HelpTopic help(state.keyboard, helpPage);
   app::TitleBanner(state);
   for (;;) {
     drawMenu(state);

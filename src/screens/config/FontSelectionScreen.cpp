@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
@@ -48,7 +49,12 @@ void drawFontMenu(app::RunState& state, std::string_view highlightedCode) {
   app::put(s, 17, 26, Colour::Title, "  Enter Letter of Selection  ");
 }
 
+const app::HelpPage kHelpPage{"SELECT FONT",
+                          "The printer font of the address block on envelopes.",
+                          {{"letter", "choose the font of that letter"}}};
+
 void FontSelectionScreen(app::RunState& state) {
+  const app::HelpTopic help(state.keyboard, kHelpPage);
   platform::Screen& s = state.screen;
   app::TitleBanner(state);
   s.setColour(Colour::Normal);

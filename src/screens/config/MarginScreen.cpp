@@ -107,7 +107,15 @@ void editTopMargin(app::RunState& state) {
 bool isLeftMarginAccepted(double inches) { return inches >= MinLeftMargin && inches <= MaxLeftMargin; }
 bool isTopMarginAccepted(double inches) { return inches >= MinTopMargin && inches <= MaxTopMargin; }
 
+const app::HelpPage kHelpPage{"ADDRESS MARGINS",
+                          "Where the address block stands on the envelope, in inches from its left and top edges.",
+                          app::withLineEditing({{"L", "change the left margin"},
+                                                {"T", "change the top margin"},
+                                                {"Enter", "ends a margin typed"},
+                                                {"X", "back to the configuration menu"}})};
+
 void MarginScreen(app::RunState& state) {
+  const app::HelpTopic help(state.keyboard, kHelpPage);
   platform::Screen& s = state.screen;
   drawScreen(state);
   for (;;) {

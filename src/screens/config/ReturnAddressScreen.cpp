@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
@@ -53,7 +54,15 @@ void selectNextReturnAddress(app::RunState& state) {
   state.returnAddress = list.slots[state.returnAddressIndex];
 }
 
+const app::HelpPage kHelpPage{"RETURN ADDRESS",
+                          "Whether envelopes carry a return address, in which size, and which one.",
+                          {{"Y N", "print the return address, or not"},
+                           {"R S", "regular or small print"},
+                           {"A", "the next return address of RETADDR.LST"},
+                           {"X", "back to the configuration menu"}}};
+
 void returnAddressScreen(app::RunState& state) {
+  const app::HelpTopic help(state.keyboard, kHelpPage);
   platform::Screen& s = state.screen;
   state.returnAddress = print::loadReturnAddress(state.files);
   state.returnAddressList = print::loadReturnAddressList(state.files);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
@@ -140,7 +141,17 @@ Closing closingMenu(RunState& state) {
 
 }  // namespace
 
+const HelpPage kHelpPage{
+    "ENTER NEW RECORDS",
+    "Type a new address, five lines of up to 30 characters each, and store it in the current list.",
+    withLineEditing({{"Enter", "ends a line; Enter alone leaves it empty"},
+                     {"Y", "at \"Is all data correct?\": store the record"},
+                     {"N", "correct lines first: 1-5 chooses one, X ends the corrections"},
+                     {"other key", "type the record again"},
+                     {"E P X", "then: enter more names, print this envelope, main menu"}})};
+
 void AddRecordsScreen(RunState& state) {
+  const HelpTopic help(state.keyboard, kHelpPage);
   for (;;) {
     const long long n = state.database.recordCount() + 1;
     if (refusedAtOpening(state, n)) return;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
 #include "platform/Cp437.h"
@@ -84,7 +85,12 @@ std::optional<long long> parseRecordNumber(const std::string& text, long long hi
 
 }  // namespace
 
+const HelpPage kHelpPage{"DISPLAY ALL RECORDS",
+                         "The records of the current list, six at a time; deleted ones show blank under their number.",
+                         {{"PgDn PgUp", "the next or the previous six records"}}};
+
 void BrowseScreen(RunState& state) {
+  const HelpTopic help(state.keyboard, kHelpPage);
   platform::Screen& screen = state.screen;
   screen.setColour(Colour::Normal);
   screen.clearAll();
@@ -117,9 +123,15 @@ void showNextPage(RunState& state) {
   BrowseScreen(state);
 }
 
+const HelpPage kNumberHelpPage{"PRINT A RECORD BY NUMBER",
+                               "Print the envelope of a record of the current list by its number.",
+                               withLineEditing({{"digits Enter", "print that record"},
+                                                {"Enter alone", "print nothing: back to the main menu"}})};
+
 // Only a record of the list can be printed by its number: a number past the end would
 // print an envelope with no address on it.
 void printRecordByNumber(RunState& state) {
+  const HelpTopic help(state.keyboard, kNumberHelpPage);
   platform::Screen& screen = state.screen;
   const long long highest = state.database.recordCount();
   if (highest == 0) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
@@ -105,7 +106,17 @@ bool editUntilStorable(RunState& state, bool& deleted) {
 
 }  // namespace
 
+const HelpPage kHelpPage{
+    "EDIT RECORDS",
+    "Change the lines of this record, or delete it. The record is stored when you leave with X.",
+    withLineEditing({{"1-5", "type a new text for that line"},
+                     {"Up", "in the empty field: the line as it is, to change it"},
+                     {"D", "delete the record; Y confirms, any other key keeps it"},
+                     {"X", "store the changes and leave"},
+                     {"P", "afterwards: print this record's envelope"}})};
+
 void EditRecordScreen(RunState& state) {
+  const HelpTopic help(state.keyboard, kHelpPage);
   platform::Screen& screen = state.screen;
   drawScreenFrame(state);
   if (state.database.isReadOnly()) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
@@ -12,7 +13,15 @@ namespace markat::db {
 
 using namespace app;
 
+const HelpPage kHelpPage{"SEARCH DATABASE",
+                     "A record the search found.",
+                     {{"P", "print this record's envelope"},
+                      {"E", "edit or delete this record"},
+                      {"S", "skip it: the next record that matches"},
+                      {"X", "end the search: back to the main menu"}}};
+
 std::uint8_t RecordView(RunState& state) {
+  const HelpTopic help(state.keyboard, kHelpPage);
   platform::Screen& screen = state.screen;
   drawScreenFrame(state);
 

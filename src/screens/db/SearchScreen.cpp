@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
 #include "screens/db/RecordView.h"
@@ -63,7 +64,14 @@ void showNoMatch(RunState& state, const std::string& searchText) {
 
 }  // namespace
 
+const HelpPage kHelpPage{
+    "SEARCH DATABASE",
+    "Find records: every record with a line that holds the text typed is shown in turn. Capitals and "
+    "accents do not matter: muller finds M\x81ller.",
+    withLineEditing({{"Enter", "start the search; Enter alone shows every record in turn"}})};
+
 void SearchScreen(RunState& state) {
+  const HelpTopic help(state.keyboard, kHelpPage);
   const std::string searchText = askSearchText(state);
   if (searchText.empty()) {
     showAllRecords(state);

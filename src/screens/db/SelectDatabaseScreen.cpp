@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
 #include "model/settings/Settings.h"
@@ -85,7 +86,14 @@ bool isDirectory(app::RunState& state, const std::string& name) {
 
 }  // namespace
 
+const app::HelpPage kHelpPage{
+    "CHANGE DATABASE",
+    "Choose the list to work with: type its name, up to eight letters or digits. A name that is not "
+    "shown makes a new list.",
+    app::withLineEditing({{"Enter", "open the list typed; Enter alone keeps the current one"}})};
+
 void SelectDatabaseScreen(app::RunState& state) {
+  const app::HelpTopic help(state.keyboard, kHelpPage);
   using Outcome = ListNameChoice::Outcome;
   platform::Screen& s = state.screen;
   for (;;) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
 #include "model/lists/AddressRecord.h"
@@ -37,7 +38,12 @@ void drawIntro(app::RunState& state) {
 
 }  // namespace
 
+const app::HelpPage kHelpPage{"PRINT ALL RECORDS",
+                          "Print every record of the current list on plain paper, twenty records to a page.",
+                          {{"P", "print the listing"}, {"other key", "back to the main menu"}}};
+
 void printAllRecords(app::RunState& state) {
+  const app::HelpTopic help(state.keyboard, kHelpPage);
   std::unique_ptr<PortSink> job = openPrintJob(state);
   drawIntro(state);
 

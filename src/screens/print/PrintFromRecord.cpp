@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
 #include "model/print/EnvelopeEngine.h"
@@ -13,7 +14,15 @@
 
 namespace markat::print {
 
+const app::HelpPage kHelpPage{
+    "PRINT AN ENVELOPE",
+    "Print the envelope of this record: an attention line if you want one, then load the envelope.",
+    app::withLineEditing({{"Enter", "ends the attention line; Enter alone prints none"},
+                          {"Q", "at the loading instructions: do not print"},
+                          {"other key", "at the loading instructions: print"}})};
+
 void printEnvelopeFromRecord(app::RunState& state) {
+  const app::HelpTopic help(state.keyboard, kHelpPage);
   platform::Screen& s = state.screen;
   // Opened before anything is drawn, so a printer that is off is reported at once.
   std::unique_ptr<PortSink> job = openPrintJob(state);

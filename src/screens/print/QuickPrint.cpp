@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Cp437.h"
+#include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
 #include "platform/Screen.h"
@@ -22,7 +23,15 @@ constexpr int FirstFieldRow = 12;
 
 }  // namespace
 
+const app::HelpPage kHelpPage{
+    "QUICK PRINT AN ENVELOPE",
+    "Type an address and print its envelope at once; nothing is stored.",
+    app::withLineEditing({{"Enter", "ends a line, or skips it"},
+                          {"Q", "at the loading instructions: do not print"},
+                          {"other key", "at the loading instructions: print"}})};
+
 void quickPrintEnvelope(app::RunState& state) {
+  const app::HelpTopic help(state.keyboard, kHelpPage);
   platform::Screen& s = state.screen;
   std::string attentionText;
 
