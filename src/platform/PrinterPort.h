@@ -28,6 +28,11 @@ class PrinterPortFactory {
   virtual std::unique_ptr<PrinterPort> open(const std::string& portSetting) = 0;
   // Where port n (1 to 3) leads, for the user to read.
   virtual std::string destination(int port) const = 0;
+  // Whether port n leads where this run was started with (--lptN), which stays so.
+  virtual bool givenForThisRun(int /*port*/) const { return false; }
+  // Leads port n to `destination` (empty: its capture file) from now on. Ports that lead
+  // to one place only, such as a command's --to, stay where they are.
+  virtual void lead(int /*port*/, const std::string& /*destination*/) {}
 };
 
 }  // namespace markat::platform

@@ -79,9 +79,18 @@ int portNumber(const std::string& portSetting) {
 }
 
 SystemPrinterPorts::SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations,
-                                       render::PageOptions pages)
-    : directory_(std::move(directory)), destinations_(std::move(destinations)), pages_(pages) {
+                                       render::PageOptions pages, std::array<bool, 3> givenForThisRun)
+    : directory_(std::move(directory)),
+      destinations_(std::move(destinations)),
+      pages_(pages),
+      givenForThisRun_(givenForThisRun) {
   if (directory_.empty()) directory_ = ".";
+}
+
+bool SystemPrinterPorts::givenForThisRun(int port) const { return givenForThisRun_.at(static_cast<std::size_t>(port - 1)); }
+
+void SystemPrinterPorts::lead(int port, const std::string& destination) {
+  if (!givenForThisRun(port)) destinations_.at(static_cast<std::size_t>(port - 1)) = destination;
 }
 
 std::string SystemPrinterPorts::destination(int port) const {

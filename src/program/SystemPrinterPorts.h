@@ -20,15 +20,20 @@ class SystemPrinterPorts : public platform::PrinterPortFactory {
  public:
   // destinations[n - 1] is what LPTn: leads to; empty means the capture file "LPTn.PRN".
   // pages: what rendered jobs are drawn on.
-  SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations, render::PageOptions pages = {});
+  // givenForThisRun[n - 1]: LPTn's destination came from the command line.
+  SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations, render::PageOptions pages = {},
+                     std::array<bool, 3> givenForThisRun = {});
   std::unique_ptr<platform::PrinterPort> open(const std::string& portSetting) override;
   // The --lptN text, or "file LPTn.PRN" for the capture file of the data directory.
   std::string destination(int port) const override;
+  bool givenForThisRun(int port) const override;
+  void lead(int port, const std::string& destination) override;
 
  private:
   std::string directory_;
   std::array<std::string, 3> destinations_;
   render::PageOptions pages_;
+  std::array<bool, 3> givenForThisRun_;
 };
 
 // Opens what a destination leads to, as --lptN and a command's --to give it (not empty);

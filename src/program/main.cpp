@@ -112,6 +112,10 @@ int main(int argc, char** argv) {
   CommandLine commandLine;
   int exitStatus = 0;
   if (!parseCommandLine(words, {}, commandLine, exitStatus)) return exitStatus;
+  // The ports the command line leads somewhere, which the printer-port screen leaves alone.
+  std::array<bool, 3> givenForThisRun{};
+  for (std::size_t i = 0; i < givenForThisRun.size(); ++i)
+    givenForThisRun[i] = !commandLine.printer.destinations[i].empty();
 
   std::error_code noDirectory;
   const std::filesystem::path directory = std::filesystem::current_path(noDirectory);
@@ -131,7 +135,8 @@ int main(int argc, char** argv) {
   for (const std::string& problem : ports.problems)
     std::fprintf(stderr, "markat: %s %s (left out)\n", markat::app::PortsFileName, problem.c_str());
   if (!parseCommandLine(words, markat::app::printerOptionsOf(ports.ports), commandLine, exitStatus)) return exitStatus;
-  markat::app::SystemPrinterPorts printers(".", commandLine.printer.destinations, commandLine.printer.pages);
+  markat::app::SystemPrinterPorts printers(".", commandLine.printer.destinations, commandLine.printer.pages,
+                                           givenForThisRun);
   markat::app::ProgramResult result;
   try {
     markat::platform::TerminalConsole console;

@@ -83,7 +83,8 @@ TEST_F(Configuration, EverySettingAndRecordIsFoundAgainByTheNextRun) {
     step(pane, {"t"}, "Press any key to continue");
     step(pane, {"Space"}, "PROGRAM CONFIGURATION");
     step(pane, {"p"}, "SELECT PRINTER PORT");
-    step(pane, {"2"}, "PROGRAM CONFIGURATION");
+    step(pane, {"2"}, "Destination for LPT2 (Enter keeps it):");
+    step(pane, {"Enter"}, "PROGRAM CONFIGURATION");
     step(pane, {"m"}, "SET ADDRESS PRINT MARGINS");
     step(pane, {"l"}, "Inches From Left");
     typeLine(pane, "3", "L MARGIN= 3.0\"");

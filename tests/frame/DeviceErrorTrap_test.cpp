@@ -327,7 +327,7 @@ TEST(DeviceErrorTrap, APortSettingThatNamesNoPortGivesUpThePrintAndTheProgramGoe
   });
   session.keys.key(' ');
   session.keys.check([&](const Screen& s) { EXPECT_EQ(s.text(21, 3, 27), "Add New Names To Database") << s.dump(); });
-  session.keys.key('C').key('P').key('1').key('X');  // the user chooses a port
+  session.keys.key('C').key('P').key('1').key('\r').key('X');  // the user chooses a port
   typeQuickPrintEnvelope(session.keys);
   session.keys.key('X');
   Program program(session.keys, session.files, ports, "");

@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"Configuration", keysOf("C"), "PROGRAM CONFIGURATION", "P", "Select Printer Port"},
         ScreenCase{"Font", keysOf("CF"), "SELECT FONT", "letter", "choose the font"},
         ScreenCase{"ReturnAddress", keysOf("CR"), "RETURN ADDRESS", "A", "the next return address"},
+        ScreenCase{"PrinterPort", keysOf("CP"), "SELECT PRINTER PORT", "1 2 3", "use LPT1:, LPT2: or LPT3:"},
+        ScreenCase{"PortDestination", keysOf("CP1"), "SELECT PRINTER PORT", "Enter", "after a destination"},
         ScreenCase{"Margins", keysOf("CM"), "ADDRESS MARGINS", "L", "change the left margin"},
         ScreenCase{"MarginField", keysOf("CML"), "ADDRESS MARGINS", "Enter", "ends a margin typed"}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
