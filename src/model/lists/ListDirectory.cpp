@@ -1,5 +1,7 @@
 #include "model/lists/ListDirectory.h"
 
+#include <algorithm>
+
 #include "model/lists/ListName.h"
 
 namespace markat::db {
@@ -43,6 +45,9 @@ bool opensByItsName(const platform::DirectoryEntry& entry) {
 std::vector<std::string> ListDirectory(platform::FileSystem& files) {
   std::vector<platform::DirectoryEntry> entries = files.listLists();
   std::erase_if(entries, [](const platform::DirectoryEntry& entry) { return !opensByItsName(entry); });
+  // In name order, so that a list is found where the reader looks for it.
+  std::sort(entries.begin(), entries.end(),
+            [](const platform::DirectoryEntry& a, const platform::DirectoryEntry& b) { return a.name < b.name; });
   return directoryRows(entries);
 }
 

@@ -23,7 +23,7 @@ std::vector<std::string> directoryRows(const std::vector<platform::DirectoryEntr
 // lower case, or longer than eight characters, would open another file).
 bool opensByItsName(const platform::DirectoryEntry& entry);
 
-// The rows for the list files of the directory that the screen can open, in directory order.
+// The rows for the list files of the directory that the screen can open, in name order.
 std::vector<std::string> ListDirectory(platform::FileSystem& files);
 
 }  // namespace markat::db

@@ -1,6 +1,8 @@
 #include "screens/db/SelectDatabaseScreen.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "model/lists/ListDirectory.h"
@@ -122,6 +124,17 @@ TEST(ListDirectoryRows, ShowOnlyTheListsTheirNameOpens) {
       {{".LST", false}, false},              {{"old lists.LST", true}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(opensByItsName(c.entry), c.shown) << c.entry.name;
+}
+
+TEST(ListDirectoryRows, ListTheListsInNameOrder) {
+  test::TempDir dir;
+  for (const char* name : {"ZULU.LST", "MIKE.LST", "ALPHA.LST", "X1.LST", "BRAVO.LST", "A.LST", "YANKEE.LST"})
+    dir.write(name, "");
+  std::filesystem::create_directory(dir.file("KILO.LST"));
+  platform::PosixFileSystem files(dir.path());
+  EXPECT_EQ(ListDirectory(files),
+            (std::vector<std::string>{"A       .LST      ALPHA   .LST      BRAVO   .LST      KILO    .LST",
+                                      "MIKE    .LST      X1      .LST      YANKEE  .LST      ZULU    .LST"}));
 }
 
 // ---- the screen in whole sessions -----------------------------------------------------
@@ -321,7 +334,7 @@ class SelectDatabaseDirectory : public SelectDatabase, public ::testing::WithPar
 TEST_P(SelectDatabaseDirectory, ListRowsScrollInTheirWindowUnderTheInstructions) {
   for (int i = 3; i <= GetParam().listFiles; ++i) session.dir.write("L" + std::to_string(i) + ".LST", "");
   session.keys.key('D').check([&](const Screen& s) {
-    std::vector<std::string> rows = directoryRows(session.files.listLists());
+    std::vector<std::string> rows = ListDirectory(session.files);
     ASSERT_EQ(rows.size(), GetParam().rows);
     for (int i = 0; i < GetParam().readableRows; ++i) {
       const std::string& expected = rows[GetParam().firstShownRow - 1 + i];
