@@ -71,7 +71,22 @@ std::unique_ptr<PrinterPort> openChannel(const std::string& directory, const std
   return std::make_unique<CaptureFilePort>(path);
 }
 
+// Whether openChannel would append the jobs to a file: no rendering, spooler or socket
+// destination, and no device or pipe.
+bool leadsToCaptureFile(const std::string& directory, const std::string& destination) {
+  if (destination == "print" || destination == "lp") return false;
+  for (const char* prefix : {"pdf:", "png:", "print:", "lp:", "socket:"})
+    if (destination.starts_with(prefix)) return false;
+  return !isDevicePath(destination.starts_with('/') ? destination : directory + "/" + destination);
+}
+
 }  // namespace
+
+std::string shownDestination(const std::string& directory, int port, const std::string& destination) {
+  if (!destination.empty() && leadsToCaptureFile(directory.empty() ? "." : directory, destination))
+    return "file " + destination;
+  return destinationText(port, destination);
+}
 
 int portNumber(const std::string& portSetting) {
   // The setting always carries the colon that a port name on the command line may leave out.
@@ -94,7 +109,7 @@ void SystemPrinterPorts::lead(int port, const std::string& destination) {
 }
 
 std::string SystemPrinterPorts::destination(int port) const {
-  return destinationText(port, destinations_.at(static_cast<std::size_t>(port - 1)));
+  return shownDestination(directory_, port, destinations_.at(static_cast<std::size_t>(port - 1)));
 }
 
 std::unique_ptr<PrinterPort> SystemPrinterPorts::open(const std::string& portSetting) {

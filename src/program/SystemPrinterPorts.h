@@ -24,7 +24,7 @@ class SystemPrinterPorts : public platform::PrinterPortFactory {
   SystemPrinterPorts(std::string directory, std::array<std::string, 3> destinations, render::PageOptions pages = {},
                      std::array<bool, 3> givenForThisRun = {});
   std::unique_ptr<platform::PrinterPort> open(const std::string& portSetting) override;
-  // The --lptN text, or "file LPTn.PRN" for the capture file of the data directory.
+  // As shownDestination reads it.
   std::string destination(int port) const override;
   bool givenForThisRun(int port) const override;
   void lead(int port, const std::string& destination) override;
@@ -40,6 +40,10 @@ class SystemPrinterPorts : public platform::PrinterPortFactory {
 // its faults name the destination. pages: what a rendering destination draws on.
 std::unique_ptr<platform::PrinterPort> openDestination(const std::string& directory, const std::string& destination,
                                                        const render::PageOptions& pages = {});
+
+// How port n's destination reads for the user: "file NAME" for a capture file (the
+// port's own LPTn.PRN when it has none), else the destination as given.
+std::string shownDestination(const std::string& directory, int port, const std::string& destination);
 
 // 1 to 3 for "LPT1:" to "LPT3:" in any case, 0 for any other setting.
 int portNumber(const std::string& portSetting);

@@ -7,15 +7,12 @@
 #include "model/text/AsciiCase.h"
 #include "model/text/Blanks.h"
 #include "platform/Cp437.h"
+#include "model/text/Counted.h"
 
 namespace markat::exchange {
 namespace {
 
 std::string trimmedUtf8(const std::string& cp437) { return platform::toUtf8(app::withoutTrailingSpaces(cp437)); }
-
-std::string counted(int n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
 
 // What layOutContact needs to make a record: a postal address, or a five-column row that
 // is not all blanks.
@@ -155,11 +152,11 @@ std::string summaryLine(const ImportCounts& counts) {
   };
   reason(counts.withoutAddress, std::to_string(counts.withoutAddress) + " without address");
   reason(counts.notPostal, std::to_string(counts.notPostal) + " not a postal address");
-  reason(counts.duplicates, counted(counts.duplicates, "duplicate", "duplicates"));
+  reason(counts.duplicates, app::counted(counts.duplicates, "duplicate", "duplicates"));
   reason(counts.listFull, std::to_string(counts.listFull) + " past the " + std::to_string(MaxListRecords) + "-record limit");
   if (!reasons.empty()) line += " (" + reasons + ")";
-  if (counts.linesShortened > 0) line += ", " + counted(counts.linesShortened, "line", "lines") + " shortened";
-  if (counts.linesTransliterated > 0) line += ", " + counted(counts.linesTransliterated, "line", "lines") + " transliterated";
+  if (counts.linesShortened > 0) line += ", " + app::counted(counts.linesShortened, "line", "lines") + " shortened";
+  if (counts.linesTransliterated > 0) line += ", " + app::counted(counts.linesTransliterated, "line", "lines") + " transliterated";
   return line;
 }
 

@@ -3,8 +3,34 @@
 #include <algorithm>
 
 namespace markat::app {
+namespace {
+
+constexpr std::size_t kMeaningColumn = 22;
+
+// "  --list NAME         the list to read": the option and its value, then what it does.
+std::string optionLines(std::span<const OptionSpec> options) {
+  std::string lines;
+  for (const OptionSpec& option : options) {
+    const std::size_t split = option.help.find("  ");
+    std::string line = "  " + std::string(option.name);
+    if (split != 0) line += " " + std::string(option.help.substr(0, split));
+    if (split != std::string_view::npos) {
+      line.resize(std::max(line.size() + 1, kMeaningColumn), ' ');
+      line += option.help.substr(option.help.find_first_not_of(' ', split));
+    }
+    lines += line + "\n";
+  }
+  return lines;
+}
+
+}  // namespace
 
 CommandArguments::CommandArguments(const std::vector<std::string>& words, std::span<const OptionSpec> options) {
+  // --help before any "--" asks for the usage, whatever else is given (after it, it is an operand).
+  for (const std::string& word : words) {
+    if (word == "--") break;
+    if (word == "--help" || word == "-h") throw HelpRequested{optionLines(options)};
+  }
   bool optionsEnded = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];

@@ -15,15 +15,23 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// --help (or -h) among the options: the command shows how it is used instead of running.
+struct HelpRequested {
+  std::string options;  // a line for each option: its name, its value and what it does
+};
+
 struct OptionSpec {
   std::string_view name;  // "--list"
   bool takesValue;
+  // Its value's name, two blanks and what it does: "NAME  the list to read"; for a switch
+  // "  what it does".
+  std::string_view help = {};
 };
 
 class CommandArguments {
  public:
   // "--" ends the options. Throws UsageError for an unknown option, a missing value or
-  // an option given twice.
+  // an option given twice, and HelpRequested for --help or -h.
   CommandArguments(const std::vector<std::string>& words, std::span<const OptionSpec> options);
 
   std::optional<std::string> value(std::string_view option) const;

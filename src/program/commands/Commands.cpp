@@ -21,7 +21,7 @@ constexpr Command kCommands[] = {
      "[MRKPC8]",
      runEnvelopesCommand},
     {"list", "[--list NAME]", runListCommand},
-    {"port", "[--envelope SIZE] [--paper letter|a4] [LPTn DEST]", runPortCommand},
+    {"port", "[--envelope SIZE] [--paper letter|a4] [LPTn DEST | LPTn --default]", runPortCommand},
     {"render", "[--output FILE.pdf|FILE.png] [--envelope SIZE] [--paper letter|a4] [--dpi N] CAPTURE",
      runRenderCommand},
     {"barcode",
@@ -38,16 +38,12 @@ std::optional<int> runCommand(const std::vector<std::string>& words, const Comma
     if (words.front() != command.word) continue;
     std::string name(command.word);
     const std::vector<std::string> arguments(words.begin() + 1, words.end());
-    // --help before any "--" asks for the usage (after it, it is an operand).
-    for (const std::string& word : arguments) {
-      if (word == "--") break;
-      if (word != "--help" && word != "-h") continue;
-      std::fprintf(context.out, "Usage: markat %s %s\n(man markat tells more)\n", name.c_str(),
-                   std::string(command.usage).c_str());
-      return 0;
-    }
     try {
       return command.run(arguments, context);
+    } catch (const HelpRequested& help) {
+      std::fprintf(context.out, "Usage: markat %s %s\n%s(man markat tells more)\n", name.c_str(),
+                   std::string(command.usage).c_str(), help.options.c_str());
+      return 0;
     } catch (const UsageError& error) {
       std::fprintf(context.err, "markat %s: %s (markat %s --help shows how)\n", name.c_str(), error.what(),
                    name.c_str());

@@ -19,13 +19,19 @@
 #include "program/commands/EnvelopeRun.h"
 #include "program/commands/ListRecords.h"
 #include "program/commands/RecordSelection.h"
+#include "model/text/Counted.h"
 
 namespace markat::app {
 namespace {
 
 constexpr OptionSpec kOptions[] = {
-    {"--list", true},      {"--record", true},   {"--match", true}, {"--attention", true},
-    {"--to", true},        {"--envelope", true}, {"--paper", true}};
+    {"--list", true, "NAME  the list to print from (default: the current list)"},
+    {"--record", true, "SPEC  the records by number, e.g. 3,7-12 (default: every undeleted one)"},
+    {"--match", true, "TEXT  the records the search screen finds for TEXT"},
+    {"--attention", true, "TEXT  the attention line of every envelope"},
+    {"--to", true, "DEST  where the envelopes go, as --lptN takes it (default: the port set)"},
+    {"--envelope", true, "SIZE  the envelope of a rendered job: 10, 9, DL, C5, C6, Monarch, A7"},
+    {"--paper", true, "SIZE  the paper of a rendered job: letter or a4"}};
 
 // The word the full-screen program takes, alone, in any case.
 bool pc8Requested(const CommandArguments& args) {
@@ -138,7 +144,8 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
       ports, settings.printerPort, ::isatty(::fileno(context.err)) ? context.err : nullptr);
   const int port = app::portNumber(settings.printerPort);
   const std::string where = to ? *to : settings.printerPort + " (" + ports.destination(port) + ")";
-  std::fprintf(context.err, "sent %zu envelope%s to %s\n", numbers.size(), numbers.size() == 1 ? "" : "s", where.c_str());
+  std::fprintf(context.err, "sent %s to %s\n",
+               counted(numbers.size(), "envelope", "envelopes").c_str(), where.c_str());
   return 0;
 }
 

@@ -8,11 +8,15 @@
 #include "program/commands/Commands.h"
 #include "program/commands/CountryOption.h"
 #include "program/commands/ListRecords.h"
+#include "model/text/Counted.h"
 
 namespace markat::app {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--list", true}, {"--format", true}, {"--output", true}, {"--country", true}};
+constexpr OptionSpec kOptions[] = {{"--list", true, "NAME  the list to export (default: the current list)"},
+                                   {"--format", true, "csv|vcard  CSV with a header line (default) or vCard 4.0"},
+                                   {"--output", true, "FILE  replace FILE whole (default: standard output)"},
+                                   {"--country", true, "CC  the sender's country (ISO 3166, US by default)"}};
 
 }  // namespace
 
@@ -39,7 +43,9 @@ int runExportCommand(const std::vector<std::string>& words, const CommandContext
     return 0;
   }
   replaceNamedFile(context.directory, *output, text);
-  std::fprintf(context.err, "exported %zu records of %s to %s\n", records.size(), listFile.c_str(), output->c_str());
+  std::fprintf(context.err, "exported %s of %s to %s\n",
+               counted(records.size(), "record", "records").c_str(), listFile.c_str(),
+               output->c_str());
   return 0;
 }
 

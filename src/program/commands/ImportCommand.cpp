@@ -15,11 +15,16 @@
 #include "program/commands/CountryOption.h"
 #include "program/commands/ImportSource.h"
 #include "program/commands/ListRecords.h"
+#include "model/text/Counted.h"
 
 namespace markat::app {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--list", true}, {"--dry-run", false}, {"--columns", true}, {"--country", true}};
+constexpr OptionSpec kOptions[] = {
+    {"--list", true, "NAME  the list to add to (default: the current list of MARKAT.CFG)"},
+    {"--dry-run", false, "  report what would be added and write nothing"},
+    {"--columns", true, "LIST  the columns of every CSV file, e.g. name,-,street,city,state,zip"},
+    {"--country", true, "CC  the sender's country, of addresses without one (ISO 3166, US by default)"}};
 
 // What a file's reader hands out goes straight to the plan and the report.
 class PlanningSink : public exchange::ContactSink {
@@ -138,8 +143,11 @@ int runImportCommand(const std::vector<std::string>& words, const CommandContext
     throw CommandFailure("cannot write " + listFile + " (" + error.reason + "); it is left as it was");
   }
   const std::size_t dropped = old.size() + plan.records.size() - bytes.size() / db::RecordSize;
-  std::fprintf(context.err, "%s now holds %zu records", listFile.c_str(), bytes.size() / db::RecordSize);
-  if (dropped > 0) std::fprintf(context.err, " (%zu deleted records dropped, as leaving the program would)", dropped);
+  std::fprintf(context.err, "%s now holds %s", listFile.c_str(),
+               counted(bytes.size() / db::RecordSize, "record", "records").c_str());
+  if (dropped > 0)
+    std::fprintf(context.err, " (%s dropped, as leaving the program would)",
+                 counted(dropped, "deleted record", "deleted records").c_str());
   std::fprintf(context.err, "\n");
   return 0;
 }

@@ -10,7 +10,7 @@
 namespace markat::app {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--list", true}};
+constexpr OptionSpec kOptions[] = {{"--list", true, "NAME  the list to print (default: the current list)"}};
 
 }  // namespace
 

@@ -12,11 +12,16 @@
 #include "program/commands/CommandArguments.h"
 #include "program/commands/CommandPaths.h"
 #include "program/commands/Commands.h"
+#include "model/text/Counted.h"
 
 namespace markat::app {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--output", true}, {"--envelope", true}, {"--paper", true}, {"--dpi", true}};
+constexpr OptionSpec kOptions[] = {
+    {"--output", true, "FILE  FILE.pdf or FILE.png pages (default: the capture's name with .pdf)"},
+    {"--envelope", true, "SIZE  the envelope of envelope jobs: 10, 9, DL, C5, C6, Monarch, A7"},
+    {"--paper", true, "SIZE  the paper of listings: letter or a4"},
+    {"--dpi", true, "N  the resolution of PNG pages, 72 to 1200 (default 300)"}};
 constexpr int kMinDpi = 72;
 constexpr int kMaxDpi = 1200;
 constexpr std::size_t kEscapesNamed = 10;
@@ -61,13 +66,9 @@ std::string escapeText(const render::SkippedEscape& escape) {
   return text + " at byte " + std::to_string(escape.offset);
 }
 
-std::string plural(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 void reportSkipped(const std::vector<render::SkippedEscape>& skipped, const CommandContext& context) {
   if (skipped.empty()) return;
-  std::string line = "skipped " + plural(skipped.size(), "escape", "escapes") + " the renderer does not know: ";
+  std::string line = "skipped " + counted(skipped.size(), "escape", "escapes") + " the renderer does not know: ";
   for (std::size_t i = 0; i < skipped.size() && i < kEscapesNamed; ++i) line += (i ? ", " : "") + escapeText(skipped[i]);
   if (skipped.size() > kEscapesNamed) line += ", and " + std::to_string(skipped.size() - kEscapesNamed) + " more";
   std::fprintf(context.err, "%s\n", line.c_str());
@@ -126,9 +127,9 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
                                       ? output
                                       : render::pngPagePath(output, static_cast<int>(i),
                                                             static_cast<int>(report.filesWritten.size())));
-  std::fprintf(context.err, "wrote %s: %s (%s, %s)\n", written.c_str(), plural(pages.size(), "page", "pages").c_str(),
-               plural(envelopes, "envelope", "envelopes").c_str(),
-               plural(jobs.size() - envelopes, "listing", "listings").c_str());
+  std::fprintf(context.err, "wrote %s: %s (%s, %s)\n", written.c_str(), counted(pages.size(), "page", "pages").c_str(),
+               counted(envelopes, "envelope", "envelopes").c_str(),
+               counted(jobs.size() - envelopes, "listing", "listings").c_str());
   return 0;
 }
 

@@ -41,6 +41,14 @@ TEST(ExportCommand, WritesVCard40WithTheCityLineTakenApart) {
   EXPECT_EQ(result.out, "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:JANE DOE\r\nADR:;;1 MAIN ST;ANYTOWN;ST;12345;\r\nEND:VCARD\r\n");
 }
 
+TEST(ExportCommand, OneRecordIsReportedInTheSingular) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", listBytes({{"JANE DOE", "1 MAIN ST"}}));
+  CommandResult result = runMarkatCommand(dir.path(), {"export", "--output", "one.csv"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "exported 1 record of ADDRESS.LST to one.csv\n");
+}
+
 TEST(ExportCommand, OutputReplacesTheFileWholeAndLeavesStandardOutputEmpty) {
   TempDir dir;
   dir.write("ADDRESS.LST", sampleList());

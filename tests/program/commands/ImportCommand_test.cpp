@@ -38,7 +38,7 @@ TEST(ImportCommand, CreatesTheListWithTheAddressesAndReportsTheSkippedOnes) {
   EXPECT_EQ(result.err,
             "skipped No Address: no postal address\n"
             "imported 1, skipped 1 (1 without address)\n"
-            "ADDRESS.LST now holds 1 records\n");
+            "ADDRESS.LST now holds 1 record\n");
   EXPECT_EQ(result.out, "");
 }
 
@@ -57,7 +57,7 @@ TEST(ImportCommand, AddsBehindTheUndeletedRecordsAndDropsTheDeletedOnes) {
                                                 {"Jane Roe", "12 Elm St", "ANYTOWN, NY 12345"}}));
   EXPECT_TRUE(holds(result.err, "skipped ann: the same as record 1 of the list\n")) << result.err;
   EXPECT_TRUE(holds(result.err, "imported 2, skipped 2 (1 without address, 1 duplicate)\n")) << result.err;
-  EXPECT_TRUE(holds(result.err, "FRIENDS.LST now holds 4 records (1 deleted records dropped")) << result.err;
+  EXPECT_TRUE(holds(result.err, "FRIENDS.LST now holds 4 records (1 deleted record dropped")) << result.err;
 }
 
 TEST(ImportCommand, EveryExporterShapeOfTheFixturesArrivesAsRecords) {

@@ -101,6 +101,36 @@ TEST(Commands, HelpShowsTheCommandsUsageOnStandardOutput) {
   EXPECT_FALSE(dir.exists("X.LST"));
 }
 
+// Every option of every command is named in its --help with what it does.
+TEST(Commands, HelpSaysWhatEachOptionDoes) {
+  struct Case {
+    const char* command;
+    std::vector<std::string> lines;  // lines the help must hold
+  } cases[] = {
+      {"import",
+       {"  --list NAME         the list to add to", "  --dry-run           report what would be added and write nothing",
+        "  --columns LIST      the columns of every CSV file"}},
+      {"export", {"  --list NAME", "  --format csv|vcard  CSV with a header line", "  --output FILE       replace FILE whole"}},
+      {"envelopes",
+       {"  --list NAME", "  --record SPEC       the records by number", "  --match TEXT        the records the search",
+        "  --attention TEXT    the attention line", "  --to DEST           where the envelopes go",
+        "  --envelope SIZE     the envelope", "  --paper SIZE        the paper"}},
+      {"list", {"  --list NAME         the list to print"}},
+      {"port", {"  --envelope SIZE     keep the envelope", "  --paper SIZE        keep the paper",
+                "  --default           with LPTn: lead the port back to its capture file"}},
+      {"render", {"  --output FILE       FILE.pdf or FILE.png", "  --envelope SIZE", "  --paper SIZE",
+                  "  --dpi N             the resolution of PNG pages"}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    CommandResult result = runMarkatCommand(dir.path(), {c.command, "-h"});
+    EXPECT_EQ(result.status, 0);
+    for (const std::string& line : c.lines) EXPECT_NE(result.out.find("\n" + line), std::string::npos) << result.out;
+    EXPECT_TRUE(result.out.ends_with("(man markat tells more)\n")) << result.out;
+  }
+}
+
 TEST(Commands, AWordThatNamesNoCommandIsLeftToTheFullScreenProgram) {
   TempDir dir;
   EXPECT_EQ(runMarkatCommand(dir.path(), {"MRKPC8"}).status, -1);

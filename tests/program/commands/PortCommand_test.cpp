@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/DirectoryLock.h"
 #include "support/CaseLabel.h"
@@ -15,6 +16,29 @@ TEST(PortCommand, ListsEachPortAndThePagesWithTheDefaultsFilledIn) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "LPT1: file LPT1.PRN\nLPT2: print:office\nLPT3: file LPT3.PRN\nenvelope: 10\npaper: a4\n");
   EXPECT_EQ(result.err, "");
+}
+
+// A capture file reads as a file, whatever its name; other destinations as given.
+TEST(PortCommand, ACaptureFileDestinationShowsAsAFile) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("printer.pipe").c_str(), 0600), 0);
+  dir.write("MARKAT.PRT", "LPT1=out.prn\nLPT2=printer.pipe\nLPT3=/dev/usb/lp9\n");
+  CommandResult result = runMarkatCommand(dir.path(), {"port"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.substr(0, result.out.find("envelope:")),
+            "LPT1: file out.prn\nLPT2: printer.pipe\nLPT3: /dev/usb/lp9\n");
+  result = runMarkatCommand(dir.path(), {"port", "LPT3", "/tmp/jobs.prn"});
+  EXPECT_EQ(result.err, "LPT3: now leads to file /tmp/jobs.prn\n");
+}
+
+TEST(PortCommand, DefaultLeadsAPortBackToItsCaptureFile) {
+  TempDir dir;
+  dir.write("MARKAT.PRT", "LPT1=lp\nLPT2=socket:printer\npaper=a4\n");
+  CommandResult result = runMarkatCommand(dir.path(), {"port", "lpt2", "--default"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "LPT2: now leads to file LPT2.PRN\n");
+  EXPECT_EQ(dir.read("MARKAT.PRT"), "LPT1=lp\npaper=a4\n");
+  EXPECT_EQ(runMarkatCommand(dir.path(), {"port"}).out.substr(0, 29), "LPT1: lp\nLPT2: file LPT2.PRN\n");
 }
 
 TEST(PortCommand, ListingSaysWhichLinesOfTheFileItLeftOut) {
@@ -95,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"LPT2", "pdf:"}, "pdf: needs a FILE"},
                       UsageCase{{"--envelope", "B5"}, "not an envelope size"},
                       UsageCase{{"--paper", "legal"}, "not a paper size"},
-                      UsageCase{{"--colour", "red"}, "--colour"}),
+                      UsageCase{{"--colour", "red"}, "--colour"},
+                      UsageCase{{"--default"}, "--default goes with one port alone"},
+                      UsageCase{{"LPT1", "lp", "--default"}, "--default goes with one port alone"},
+                      UsageCase{{"LPT5", "--default"}, "\"LPT5\" is not LPT1, LPT2 or LPT3"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) {
       std::string joined;
       for (const std::string& word : info.param.words) joined += word + " ";

@@ -110,7 +110,7 @@ TEST(PrinterPortDestinations, ADestinationTypedIsKeptAndUsedAtOnce) {
     EXPECT_EQ(text(s, 9, 30, 50), "PROGRAM CONFIGURATION");
     EXPECT_EQ(session.dir.read(app::PortsFileName), "LPT1=listing.prn\n");
   });
-  session.keys.key('P').check([&](const Screen& s) { EXPECT_EQ(text(s, 20, 24, 40), "LPT1: listing.prn"); });
+  session.keys.key('P').check([&](const Screen& s) { EXPECT_EQ(text(s, 20, 24, 45), "LPT1: file listing.prn"); });
   session.keys.key('1').key('\r').key('X').key('N').key('P').key('X');
   app::Program program(session.keys, session.files, ports, "");
   EXPECT_EQ(program.run().exitStatus, 0);
