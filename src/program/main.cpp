@@ -77,6 +77,7 @@ int usageError(const std::string& problem) {
 // options and at most the word MRKPC8; false with the exit status of a usage error.
 bool parseCommandLine(std::vector<std::string> words, markat::app::PrinterOptions defaults, CommandLine& out,
                       int& exitStatus) {
+  out = {};
   try {
     out.printer = markat::app::takePrinterOptions(words, std::move(defaults));
   } catch (const markat::app::UsageError& error) {

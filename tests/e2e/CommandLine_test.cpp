@@ -61,6 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
                     WordsCase{"--lpt1", "--lpt1"}),
     [](const testing::TestParamInfo<WordsCase>& info) { return caseLabel({info.param.arguments}); });
 
+// The one word the program takes, with the printer options around it, starts it.
+TEST(CommandLine, Mrkpc8AndThePrinterOptionsStartTheProgram) {
+  if (!TmuxServer::available()) GTEST_SKIP() << "tmux is not installed: the end-to-end tests need it";
+  for (const char* arguments : {"mrkpc8", "--lpt1 out.prn MRKPC8", "--paper a4"}) {
+    SCOPED_TRACE(arguments);
+    TempDir dir;
+    TmuxServer tmux;
+    TmuxPane pane = tmux.start(dir.path(), shellQuote(MARKAT_BINARY) + " " + arguments);
+    ASSERT_TRUE(pane.waitForText("T MARGIN= 2.2\"")) << pane.dump();
+    pane.sendKeys({"x"});
+    EXPECT_EQ(pane.waitForExit(), 0) << pane.dump();
+  }
+}
+
 TEST(CommandLine, DashHIsHelpForTheProgramAndForACommand) {
   struct Case {
     const char* arguments;
