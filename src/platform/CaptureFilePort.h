@@ -12,8 +12,9 @@ class CaptureFilePort : public PrinterPort {
   explicit CaptureFilePort(std::string path) : path_(std::move(path)) {}
   // The job is collected here, so an abandoned job leaves nothing in the file.
   void write(std::string_view bytes) override { job_.append(bytes); }
-  // Appends the job; a failed append is cut back off, so a repeat never leaves half a
-  // job before the whole one. Faults are classified as for any file.
+  // Appends the job whole: the file is as it was or holds the whole job, even when the
+  // program is killed on the way, so a repeat never leaves half a job before the whole
+  // one. Faults are classified as for any file.
   void finish() override;
 
  private:

@@ -24,11 +24,19 @@ class FileSystem {
 
   // Opens a file for reading and writing, creating it empty if missing, never truncating.
   virtual Handle open(const std::string& name) = 0;
+  // Opens an existing file for reading alone, so that it is read on a read-only disk too.
+  virtual Handle openForReading(const std::string& name) = 0;
+  // Creates a new file for reading and writing, never through a link: a file an earlier
+  // run left at the name is removed first; anything else there (a link, another user's
+  // file) makes the call fail, naming it.
+  virtual Handle create(const std::string& name) = 0;
   // Errors on close are not reported: every write that matters has been synced before.
   virtual void close(Handle handle) noexcept = 0;
   virtual std::uint64_t size(Handle handle) = 0;
   // Reads up to n bytes at offset; returns how many there were.
   virtual std::size_t readAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t n) = 0;
+  // A write that fails after extending the file is cut back off, so that the file keeps
+  // its old length.
   virtual void writeAt(Handle handle, std::uint64_t offset, const char* data, std::size_t n) = 0;
   // Makes the written data durable.
   virtual void sync(Handle handle) = 0;
@@ -38,7 +46,7 @@ class FileSystem {
   virtual bool exists(const std::string& name) = 0;
   virtual std::string readFile(const std::string& name) = 0;
   // Replaces the whole file so that a crash leaves either the old or the new contents:
-  // a temporary file, synced, renamed over the old one.
+  // a temporary file, synced, renamed over the old one (see FileReplacement.h).
   virtual void replaceFile(const std::string& name, std::string_view bytes) = 0;
   virtual void remove(const std::string& name) = 0;
   // Renames, replacing any file of the new name in one step.
@@ -55,6 +63,8 @@ class PosixFileSystem : public FileSystem {
   explicit PosixFileSystem(std::string directory);
 
   Handle open(const std::string& name) override;
+  Handle openForReading(const std::string& name) override;
+  Handle create(const std::string& name) override;
   void close(Handle handle) noexcept override;
   std::uint64_t size(Handle handle) override;
   std::size_t readAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t n) override;
@@ -73,6 +83,7 @@ class PosixFileSystem : public FileSystem {
 
  private:
   std::string path(const std::string& name) const;
+  Handle named(int fd, const std::string& name);
   // The name a handle was opened by, so that a fault names its file.
   std::string nameOf(Handle handle) const;
   std::string directory_;
@@ -81,7 +92,8 @@ class PosixFileSystem : public FileSystem {
 
 // The operations of a FileSystem, as the layers that wrap one tell them apart.
 enum class FileOperation {
-  Open, Size, ReadAt, WriteAt, Sync, Touch, Exists, ReadFile, ReplaceFile, Remove, Rename, SyncDirectory, ListLists
+  Open, Size, ReadAt, WriteAt, Sync, Touch, Exists, ReadFile, ReplaceFile, Remove, Rename, SyncDirectory, ListLists,
+  OpenForReading, Create
 };
 
 // A call handed to a hook without copying it: valid only while the hook runs.
@@ -104,6 +116,8 @@ class ForwardingFileSystem : public FileSystem {
   explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
 
   Handle open(const std::string& name) override;
+  Handle openForReading(const std::string& name) override;
+  Handle create(const std::string& name) override;
   void close(Handle handle) noexcept override { inner_.close(handle); }
   std::uint64_t size(Handle handle) override;
   std::size_t readAt(Handle handle, std::uint64_t offset, char* buffer, std::size_t n) override;

@@ -27,6 +27,12 @@ const std::string kNoName;
 FileSystem::Handle ForwardingFileSystem::open(const std::string& name) {
   return forward(FileOperation::Open, name, [&] { return inner_.open(name); });
 }
+FileSystem::Handle ForwardingFileSystem::openForReading(const std::string& name) {
+  return forward(FileOperation::OpenForReading, name, [&] { return inner_.openForReading(name); });
+}
+FileSystem::Handle ForwardingFileSystem::create(const std::string& name) {
+  return forward(FileOperation::Create, name, [&] { return inner_.create(name); });
+}
 std::uint64_t ForwardingFileSystem::size(Handle handle) {
   return forward(FileOperation::Size, kNoName, [&] { return inner_.size(handle); });
 }

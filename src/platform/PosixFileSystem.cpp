@@ -5,12 +5,11 @@
 
 #include <cerrno>
 
+#include "platform/FileReplacement.h"
 #include "platform/FileSystem.h"
 
 namespace markat::platform {
 namespace {
-
-constexpr const char* kReplaceSuffix = ".$$$";
 
 void writeAll(int fd, std::uint64_t offset, const char* data, std::size_t n, const std::string& name) {
   while (n > 0) {
@@ -33,11 +32,25 @@ PosixFileSystem::PosixFileSystem(std::string directory) : directory_(std::move(d
 
 std::string PosixFileSystem::path(const std::string& name) const { return directory_ + "/" + name; }
 
+FileSystem::Handle PosixFileSystem::named(int fd, const std::string& name) {
+  names_[fd] = name;
+  return fd;
+}
+
 FileSystem::Handle PosixFileSystem::open(const std::string& name) {
   int fd = ::open(path(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw fileError(errno, "opening", name);
-  names_[fd] = name;
-  return fd;
+  return named(fd, name);
+}
+
+FileSystem::Handle PosixFileSystem::openForReading(const std::string& name) {
+  int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw fileError(errno, "reading", name);
+  return named(fd, name);
+}
+
+FileSystem::Handle PosixFileSystem::create(const std::string& name) {
+  return named(createExclusive(directory_, name, name), name);
 }
 
 void PosixFileSystem::close(Handle handle) noexcept {
@@ -71,7 +84,17 @@ std::size_t PosixFileSystem::readAt(Handle handle, std::uint64_t offset, char* b
 }
 
 void PosixFileSystem::writeAt(Handle handle, std::uint64_t offset, const char* data, std::size_t n) {
-  writeAll(handle, offset, data, n, nameOf(handle));
+  struct stat before {};
+  if (::fstat(handle, &before) != 0) throw fileError(errno, "writing", nameOf(handle));
+  try {
+    writeAll(handle, offset, data, n, nameOf(handle));
+  } catch (const IoError&) {
+    // A run that ends at the fault's prompt must not leave a partial record behind.
+    if (offset + n > static_cast<std::uint64_t>(before.st_size)) {
+      [[maybe_unused]] int cut = ::ftruncate(handle, before.st_size);
+    }
+    throw;
+  }
 }
 
 void PosixFileSystem::sync(Handle handle) {
@@ -79,6 +102,9 @@ void PosixFileSystem::sync(Handle handle) {
 }
 
 void PosixFileSystem::touch(const std::string& name) {
+  // An existing file is not opened for writing: it may be on a read-only disk.
+  struct stat st {};
+  if (::lstat(path(name).c_str(), &st) == 0) return;
   int fd = ::open(path(name).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw fileError(errno, "creating", name);
   ::close(fd);
@@ -115,20 +141,7 @@ std::string PosixFileSystem::readFile(const std::string& name) {
 }
 
 void PosixFileSystem::replaceFile(const std::string& name, std::string_view bytes) {
-  const std::string temp = name + kReplaceSuffix;
-  int fd = ::open(path(temp).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw fileError(errno, "writing", name);
-  try {
-    writeAll(fd, 0, bytes.data(), bytes.size(), name);
-    if (::fsync(fd) != 0) throw fileError(errno, "writing", name);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(path(temp).c_str());
-    throw;
-  }
-  ::close(fd);
-  rename(temp, name);
-  syncDirectory();
+  platform::replaceFile(directory_, name, bytes);
 }
 
 void PosixFileSystem::remove(const std::string& name) {

@@ -48,11 +48,11 @@ class ListFileMirror : public platform::FileSystem {
   const std::map<std::string, std::string>& mirror() const { return mirror_; }
   std::vector<std::string> problems;
 
-  Handle open(const std::string& name) override {
-    Handle h = inner_.open(name);
-    names_[h] = name;
-    mirror_.try_emplace(name);
-    return h;
+  Handle open(const std::string& name) override { return named(inner_.open(name), name); }
+  Handle openForReading(const std::string& name) override { return named(inner_.openForReading(name), name); }
+  Handle create(const std::string& name) override {
+    mirror_.erase(name);
+    return named(inner_.create(name), name);
   }
   void close(Handle handle) noexcept override {
     names_.erase(handle);
@@ -100,6 +100,12 @@ class ListFileMirror : public platform::FileSystem {
   std::vector<platform::DirectoryEntry> listLists() override { return inner_.listLists(); }
 
  private:
+  Handle named(Handle h, const std::string& name) {
+    names_[h] = name;
+    mirror_.try_emplace(name);
+    return h;
+  }
+
   platform::PosixFileSystem& inner_;
   std::map<Handle, std::string> names_;
   std::map<std::string, std::string> mirror_;

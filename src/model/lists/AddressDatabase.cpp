@@ -83,9 +83,9 @@ void AddressDatabase::writeRecord(long long n, const AddressRecord& record) {
 void AddressDatabase::compactList(const std::string& name) {
   requirePlainName(name);
   // The temporary file itself cannot be rebuilt through itself; it is left as it is.
-  if (name == CompactionTempFile) return;
+  if (name == CompactionTempFile || !files_.exists(name)) return;
   {
-    RecordFile list(files_, name);
+    RecordFile list(files_, name, Opening::ReadOnly);
     const Survey found = survey(list);
     if (found.damage != ListDamage::None || found.deleted == 0) {
       // What an interrupted compaction left behind goes all the same.
@@ -95,19 +95,29 @@ void AddressDatabase::compactList(const std::string& name) {
 
     // The list is replaced by one rename once the new file is on disk, so a crash leaves
     // either the old list or the new one whole.
-    files_.remove(CompactionTempFile);
-    RecordFile temp(files_, CompactionTempFile);
-    std::string kept;
-    list.scan([&](std::string_view records) {
-      kept.clear();
-      for (std::size_t at = 0; at < records.size(); at += RecordSize)
-        if (!isDeletedRecord(records.substr(at, RecordSize))) kept.append(records.data() + at, RecordSize);
-      temp.appendUnsynced(kept);
-    });
-    temp.sync();
+    RecordFile temp(files_, CompactionTempFile, Opening::New);
+    try {
+      std::string kept;
+      list.scan([&](std::string_view records) {
+        kept.clear();
+        for (std::size_t at = 0; at < records.size(); at += RecordSize)
+          if (!isDeletedRecord(records.substr(at, RecordSize))) kept.append(records.data() + at, RecordSize);
+        temp.appendUnsynced(kept);
+      });
+      temp.sync();
+    } catch (...) {
+      // A compaction given up leaves no copy of the addresses behind.
+      files_.remove(CompactionTempFile);
+      throw;
+    }
   }
   files_.rename(CompactionTempFile, name);
   files_.syncDirectory();
+}
+
+ListDamage listDamage(platform::FileSystem& files, const std::string& name) {
+  RecordFile file(files, name, Opening::ReadOnly);
+  return survey(file).damage;
 }
 
 }  // namespace markat::db

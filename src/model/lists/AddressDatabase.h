@@ -58,6 +58,9 @@ class AddressDatabase {
   RecordTable table_{};
 };
 
+// The damage of a list that is not open, read without opening it for writing.
+ListDamage listDamage(platform::FileSystem& files, const std::string& name);
+
 // True for a name that stays inside the data directory.
 bool isPlainFileName(const std::string& name);
 

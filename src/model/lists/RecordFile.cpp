@@ -8,10 +8,22 @@ namespace {
 
 std::uint64_t offsetOf(long long n) { return static_cast<std::uint64_t>(n - 1) * RecordSize; }
 
+platform::FileSystem::Handle opened(platform::FileSystem& files, const std::string& name, Opening opening) {
+  switch (opening) {
+    case Opening::ReadOnly:
+      return files.openForReading(name);
+    case Opening::New:
+      return files.create(name);
+    case Opening::ReadWrite:
+      break;
+  }
+  return files.open(name);
+}
+
 }  // namespace
 
-RecordFile::RecordFile(platform::FileSystem& files, const std::string& name)
-    : files_(files), handle_(files.open(name)) {
+RecordFile::RecordFile(platform::FileSystem& files, const std::string& name, Opening opening)
+    : files_(files), handle_(opened(files, name, opening)) {
   try {
     length_ = files_.size(handle_);
   } catch (...) {

@@ -17,10 +17,14 @@ namespace markat::db {
 // system calls, small enough to stay out of the way of the memory figure.
 constexpr long long BlockRecords = 4096;
 
+// How a record file is opened: for reading and writing (created empty if missing), for
+// reading alone (it must exist; a read-only disk will do), or as a new file made
+// exclusively, never through a link.
+enum class Opening { ReadWrite, ReadOnly, New };
+
 class RecordFile {
  public:
-  // Opens the file, creating it empty if missing.
-  RecordFile(platform::FileSystem& files, const std::string& name);
+  RecordFile(platform::FileSystem& files, const std::string& name, Opening opening = Opening::ReadWrite);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;

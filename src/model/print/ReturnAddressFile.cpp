@@ -6,8 +6,11 @@
 
 namespace markat::print {
 
+// Files are only read here, so that printing works on a read-only disk; a missing file
+// reads as the empty one start-up creates in its place.
 db::AddressRecord loadReturnAddress(platform::FileSystem& files) {
-  db::RecordFile file(files, ReturnAddressFile);
+  if (!files.exists(ReturnAddressFile)) return {};
+  db::RecordFile file(files, ReturnAddressFile, db::Opening::ReadOnly);
   return file.read(1);
 }
 
@@ -18,7 +21,8 @@ void saveReturnAddress(platform::FileSystem& files, const db::AddressRecord& ret
 
 ReturnAddressList loadReturnAddressList(platform::FileSystem& files) {
   ReturnAddressList list;
-  db::RecordFile file(files, ReturnAddressListFile);
+  if (!files.exists(ReturnAddressListFile)) return list;
+  db::RecordFile file(files, ReturnAddressListFile, db::Opening::ReadOnly);
   list.count = static_cast<int>(std::min<long long>(file.recordCount(), MaxReturnAddresses));
   for (int n = 1; n <= list.count; ++n) list.slots[n] = file.read(n);
   return list;

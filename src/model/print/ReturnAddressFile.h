@@ -16,7 +16,7 @@ struct ReturnAddressList {
   int count = 0;
 };
 
-// Record 1 of "RETADDR.FIL"; 150 zero bytes when the file is empty.
+// Record 1 of "RETADDR.FIL"; 150 zero bytes when the file is empty or missing.
 db::AddressRecord loadReturnAddress(platform::FileSystem& files);
 // Writes record 1 of "RETADDR.FIL"; bytes after the first 150 stay untouched.
 void saveReturnAddress(platform::FileSystem& files, const db::AddressRecord& returnAddress);

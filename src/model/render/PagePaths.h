@@ -15,4 +15,14 @@ inline std::string pngPagePath(const std::string& path, int index, int pageCount
   return path.substr(0, dot) + "-" + std::to_string(index + 1) + path.substr(dot);
 }
 
+// Every PNG page carries a text chunk of this keyword holding its job's mark, so that a
+// later job under the same name removes only pages MARKAT wrote.
+inline constexpr const char* PageMarkKeyword = "MARKAT";
+
+// The mark of a job's pages: the output's file name without its directory.
+inline std::string pageMarkOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace markat::render

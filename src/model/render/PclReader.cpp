@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -52,8 +53,9 @@ struct Command {
 
 class Interpreter {
  public:
-  Interpreter(std::string_view bytes, std::size_t begin, std::size_t end, const PageSize& size, JobKind kind)
-      : bytes_(bytes), begin_(begin), end_(end) {
+  Interpreter(std::string_view bytes, std::size_t begin, std::size_t end, const PageSize& size, JobKind kind,
+              std::size_t& pagesLeft)
+      : bytes_(bytes), begin_(begin), end_(end), pagesLeft_(pagesLeft) {
     job_.kind = kind;
     page_.size = size;
     textLines_ = kind == JobKind::Listing ? kListingTextLines
@@ -63,7 +65,7 @@ class Interpreter {
 
   Job run() {
     std::size_t i = begin_;
-    while (i < end_) {
+    while (i < end_ && pagesLeft_ > 0) {
       unsigned char b = static_cast<unsigned char>(bytes_[i]);
       if (b == kEsc) {
         i = escape(i);
@@ -74,7 +76,7 @@ class Interpreter {
     }
     endRaster();
     closeRun();
-    if (marked()) pushPage();
+    if (marked() && pagesLeft_ > 0) pushPage();
     return std::move(job_);
   }
 
@@ -316,6 +318,8 @@ class Interpreter {
   // --- pages and state --------------------------------------------------------------------
   bool marked() const { return !page_.texts.empty() || !page_.rasters.empty(); }
   void pushPage() {
+    if (pagesLeft_ == 0) return;
+    --pagesLeft_;
     job_.pages.push_back(page_);
     page_.texts.clear();
     page_.rasters.clear();
@@ -340,6 +344,7 @@ class Interpreter {
 
   std::string_view bytes_;
   std::size_t begin_, end_;
+  std::size_t& pagesLeft_;  // of all the jobs read together
   Job job_;
   Page page_;
   int textLines_ = kListingTextLines;
@@ -393,7 +398,7 @@ ReadPages pagesOfJobs(const std::vector<Job>& jobs) {
   return read;
 }
 
-std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options) {
+std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options, std::size_t pageLimit) {
   // The resets, leaving out ESC E bytes inside the data of a "W" command.
   std::vector<std::size_t> resets;
   std::size_t dataUntil = 0;
@@ -423,9 +428,13 @@ std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options) {
   if (printsSomething(bytes.substr(0, first))) parts.emplace_back(0, first);
   for (std::size_t k = 0; k < resets.size(); ++k)
     parts.emplace_back(resets[k], k + 1 < resets.size() ? resets[k + 1] : bytes.size());
+  // One page past the limit tells the caller that there were more.
+  std::size_t pagesLeft = pageLimit == SIZE_MAX ? SIZE_MAX : pageLimit + 1;
   for (auto [begin, end] : parts) {
+    if (pagesLeft == 0) break;
     JobKind kind = positionsAbsolutely(bytes.substr(begin, end - begin)) ? JobKind::Envelope : JobKind::Listing;
-    Interpreter interpreter(bytes, begin, end, kind == JobKind::Envelope ? options.envelope : options.paper, kind);
+    Interpreter interpreter(bytes, begin, end, kind == JobKind::Envelope ? options.envelope : options.paper, kind,
+                            pagesLeft);
     jobs.push_back(interpreter.run());
   }
   return jobs;

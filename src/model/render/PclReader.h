@@ -4,6 +4,7 @@
 // relative) positions in decipoints, CR, LF, FF, BS, perforation skip with the text length
 // of the page, and raster graphics at 75, 100, 150 or 300 dpi (150 until a job sets
 // one). Any other escape is skipped and listed.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +14,10 @@ namespace markat::render {
 
 // One job from each ESC "E" to the next (bytes before the first reset that print
 // something form a job of their own). A job that positions the cursor absolutely (ESC "&a")
-// is an envelope on options.envelope; any other is a listing on options.paper.
-std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options = {});
+// is an envelope on options.envelope; any other is a listing on options.paper. Reading
+// stops one page past pageLimit, so that a caller sees there were more without holding
+// them all.
+std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options = {}, std::size_t pageLimit = SIZE_MAX);
 
 // The pages of all the jobs, one after another, and the escapes skipped in them.
 struct ReadPages {

@@ -7,6 +7,8 @@
 #include "model/render/PagePaths.h"
 #include "model/render/PclReader.h"
 #include "model/render/RenderModuleAbi.h"
+#include "model/render/StalePages.h"
+#include "platform/FileReplacement.h"
 #include "platform/LoadedModule.h"
 
 namespace markat::render {
@@ -34,7 +36,7 @@ Module& openedOnce(const char* name, const char* entry, Module& loaded, std::onc
 Module& renderModule() {
   static Module loaded;
   static std::once_flag once;
-  return openedOnce("render", "markat_render_to_file_v2", loaded, once);
+  return openedOnce("render", "markat_render_to_file_v3", loaded, once);
 }
 
 Module& printModule() {
@@ -81,6 +83,7 @@ void merge(RenderReport& into, RenderReport&& from) {
   into.filesWritten = std::move(from.filesWritten);
   into.pageCount = from.pageCount;
   into.cupsJobId = from.cupsJobId;
+  into.keptFiles = std::move(from.keptFiles);
 }
 
 }  // namespace
@@ -93,6 +96,16 @@ RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat form
     report.reason = "the job prints no page";
     return report;
   }
+  if (format == OutputFormat::Png && pages.size() > MaxPngFiles) {
+    report.reason = "the job has " + std::to_string(pages.size()) + " pages, more than the " +
+                    std::to_string(MaxPngFiles) + " PNG files a rendering writes";
+    return report;
+  }
+  const bool stream = platform::isStreamOutput(path);
+  if (format == OutputFormat::Png && stream && pages.size() > 1) {
+    report.reason = path + " takes one PNG page, and the job has " + std::to_string(pages.size());
+    return report;
+  }
   Module& m = renderModule();
   if (!m.entry) {
     report.reason = m.problem;
@@ -100,7 +113,7 @@ RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat form
   }
   Document document(pages);
   markat_render_result_v1 result{};
-  reinterpret_cast<markat_render_to_file_v2_fn>(m.entry)(
+  reinterpret_cast<markat_render_to_file_v3_fn>(m.entry)(
       &document.document, format == OutputFormat::Pdf ? MARKAT_RENDER_PDF : MARKAT_RENDER_PNG, path.c_str(),
       options.dpi, options.durable ? MARKAT_RENDER_SYNC : 0, &result);
   report.ok = result.ok == 1;
@@ -110,6 +123,7 @@ RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat form
   }
   for (int i = 0; i < result.files_written; ++i)
     report.filesWritten.push_back(format == OutputFormat::Pdf ? path : pngPagePath(path, i, result.files_written));
+  if (format == OutputFormat::Png && !stream) report.keptFiles = removeStalePages(path, result.files_written);
   return report;
 }
 

@@ -28,7 +28,14 @@ struct RenderReport {
   int pageCount = 0;
   int cupsJobId = 0;
   std::vector<SkippedEscape> skipped;     // escapes the renderer does not know, of all jobs
+  // Files at the names of an earlier job's PNG pages, left because MARKAT did not write them.
+  std::vector<std::string> keptFiles;
 };
+
+// The most pages a rendering writes, and the most PNG files: a few bytes of input can ask
+// for pages without end.
+inline constexpr std::size_t MaxRenderedPages = 10000;
+inline constexpr std::size_t MaxPngFiles = 1000;
 
 // Every job of the bytes (several appended jobs give one document of all their pages).
 RenderReport renderToFile(std::string_view pcl, OutputFormat format, const std::string& path,
@@ -36,7 +43,8 @@ RenderReport renderToFile(std::string_view pcl, OutputFormat format, const std::
 RenderReport printThroughCups(std::string_view pcl, const std::string& queue, const RenderOptions& options,
                               const std::string& title);
 
-// The same for pages already read.
+// The same for pages already read. A PNG rendering of more than MaxPngFiles pages, or of
+// more than one page into a stream, is refused.
 RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat format, const std::string& path,
                                const RenderOptions& options = {});
 RenderReport printPagesThroughCups(const std::vector<Page>& pages, const std::string& queue, const std::string& title);

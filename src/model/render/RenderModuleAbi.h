@@ -10,7 +10,7 @@
 extern "C" {
 #endif
 
-#define MARKAT_RENDER_ABI_VERSION 2 /* markat_render_to_file_v2 with its flags; printing still v1 */
+#define MARKAT_RENDER_ABI_VERSION 3 /* markat_render_to_file_v3: marked PNG pages, streams; printing still v1 */
 
 typedef struct {
   double x_in, y_in;   /* start of the baseline, inches from the page's top-left */
@@ -40,7 +40,7 @@ typedef struct {
 } markat_render_document_v1;
 
 enum { MARKAT_RENDER_PDF = 0, MARKAT_RENDER_PNG = 1 };
-/* flags of markat_render_to_file_v2 */
+/* flags of markat_render_to_file_v3 */
 enum { MARKAT_RENDER_SYNC = 1 /* each file's data on disk (fsync) before it is renamed into place */ };
 
 typedef struct {
@@ -51,16 +51,17 @@ typedef struct {
 } markat_render_result_v1;
 
 /* markat_render.so. PDF: the whole document written to a temporary file in path's directory and renamed over
-   path. PNG: path itself for one page; path with -1, -2, ... before its extension for more.
+   path, or in place when path is a stream. PNG: path itself for one page; path with -1, -2, ... before its
+   extension for more, each carrying the job's mark; the caller removes the stale pages of earlier jobs.
    dpi applies to PNG (0: 300). */
-typedef void (*markat_render_to_file_v2_fn)(const markat_render_document_v1* document, int format, const char* path,
+typedef void (*markat_render_to_file_v3_fn)(const markat_render_document_v1* document, int format, const char* path,
                                             int dpi, int flags, markat_render_result_v1* result);
 /* markat_print.so: the document as PDF in memory, submitted to CUPS as one document with the first page's
    media; queue NULL or "" is the default destination. */
 typedef void (*markat_render_print_v1_fn)(const markat_render_document_v1* document, const char* queue,
                                           const char* title, markat_render_result_v1* result);
 
-void markat_render_to_file_v2(const markat_render_document_v1* document, int format, const char* path, int dpi,
+void markat_render_to_file_v3(const markat_render_document_v1* document, int format, const char* path, int dpi,
                               int flags, markat_render_result_v1* result);
 void markat_render_print_v1(const markat_render_document_v1* document, const char* queue, const char* title,
                             markat_render_result_v1* result);

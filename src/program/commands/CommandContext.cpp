@@ -40,8 +40,10 @@ void requireExistingList(platform::FileSystem& files, const std::string& listFil
 }
 
 void writeAll(std::FILE* stream, std::string_view bytes) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fflush(stream) != 0)
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fflush(stream) != 0) {
+    if (errno == EPIPE) throw OutputClosed{};
     throw CommandFailure(std::string("cannot write the output: ") + std::strerror(errno));
+  }
 }
 
 }  // namespace markat::app

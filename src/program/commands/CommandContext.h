@@ -2,6 +2,7 @@
 // What every command works with: the data directory, where its data and its reports go,
 // and the list it names.
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -61,7 +62,22 @@ std::string listFileName(platform::FileSystem& files, const std::optional<std::s
 // Throws CommandFailure when the list does not exist: only import creates lists.
 void requireExistingList(platform::FileSystem& files, const std::string& listFile);
 
-// Writes all of the bytes to the stream; throws CommandFailure when it cannot.
+// Writes all of the bytes to the stream; throws CommandFailure when it cannot, and
+// OutputClosed when the reader has gone (`markat list | head`).
 void writeAll(std::FILE* stream, std::string_view bytes);
+
+// The reader of standard output went away: the command ends quietly, whatever is left.
+struct OutputClosed {};
+
+// Runs work; running out of memory in it fails the command with "not enough memory to "
+// and what (e.g. "read cap.prn"), rather than the library's words.
+template <class F>
+auto withMemoryFor(const std::string& what, F&& work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    throw CommandFailure("not enough memory to " + what);
+  }
+}
 
 }  // namespace markat::app

@@ -1,26 +1,18 @@
 #include "program/commands/CommandPaths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
+#include <unistd.h>
 
-#include "platform/FileSystem.h"
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "platform/FileReplacement.h"
 #include "program/commands/CommandContext.h"
 
 namespace markat::app {
-namespace {
-
-struct SplitPath {
-  std::string directory;
-  std::string name;
-};
-
-SplitPath split(const std::string& fullPath) {
-  const std::size_t slash = fullPath.rfind('/');
-  if (slash == std::string::npos) return {".", fullPath};
-  return {slash == 0 ? "/" : fullPath.substr(0, slash), fullPath.substr(slash + 1)};
-}
-
-}  // namespace
 
 std::string resolvePath(const std::string& directory, const std::string& path) {
   return path.starts_with('/') ? path : directory + "/" + path;
@@ -35,19 +27,39 @@ bool sameFile(const std::string& directory, const std::string& first, const std:
 }
 
 std::string readNamedFile(const std::string& directory, const std::string& path) {
-  SplitPath where = split(resolvePath(directory, path));
-  try {
-    return platform::PosixFileSystem(where.directory).readFile(where.name);
-  } catch (const platform::IoError& error) {
-    throw CommandFailure("cannot read " + path + ": " + error.reason);
-  }
+  struct Descriptor {
+    int fd;
+    ~Descriptor() {
+      if (fd >= 0) ::close(fd);
+    }
+  } file{::open(resolvePath(directory, path).c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) throw CommandFailure("cannot read " + path + ": " + std::strerror(errno));
+  const std::string tooLarge = path + " is larger than 1 GiB: it is not read";
+  struct stat st {};
+  const bool regular = ::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && static_cast<std::uint64_t>(st.st_size) > MaxInputBytes) throw CommandFailure(tooLarge);
+  return withMemoryFor("read " + path, [&] {
+    // A regular file comes in one read of its size (the spare byte sees one that grew); a
+    // stream in growing steps.
+    std::string bytes(regular ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{1} << 16, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+      if (filled > MaxInputBytes) throw CommandFailure(tooLarge);
+      if (filled == bytes.size()) bytes.resize(std::min(bytes.size() * 2, MaxInputBytes + 1));
+      ssize_t got = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw CommandFailure("cannot read " + path + ": " + std::strerror(errno));
+      if (got == 0) break;
+      filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+  });
 }
 
 void replaceNamedFile(const std::string& directory, const std::string& path, std::string_view bytes) {
-  SplitPath where = split(resolvePath(directory, path));
-  if (where.name.empty()) throw CommandFailure(path + " names a directory, not a file");
   try {
-    platform::PosixFileSystem(where.directory).replaceFile(where.name, bytes);
+    platform::writeOutput(resolvePath(directory, path), bytes);
   } catch (const platform::IoError& error) {
     throw CommandFailure("cannot write " + path + ": " + error.reason);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Files a command names on its command line (import's FILEs, export's --output): paths
 // of the user's, relative to the directory the command runs in.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,16 @@ std::string resolvePath(const std::string& directory, const std::string& path);
 // same device and inode when both exist, else the same path once "." and ".." are gone.
 bool sameFile(const std::string& directory, const std::string& first, const std::string& second);
 
-// The whole file; throws CommandFailure naming the path as the user gave it.
+// The most a command reads of a file it is given: a stream such as /dev/zero never ends.
+inline constexpr std::size_t MaxInputBytes = std::size_t{1} << 30;
+
+// The whole file, of at most MaxInputBytes; throws CommandFailure naming the path as the
+// user gave it.
 std::string readNamedFile(const std::string& directory, const std::string& path);
 
 // Replaces the file whole (a synced temporary file beside it, renamed over it), so that
-// an interruption leaves the old file or the new one; throws CommandFailure.
+// an interruption leaves the old file or the new one; a stream (a pipe, a device,
+// /dev/stdout) is written in place. Throws CommandFailure.
 void replaceNamedFile(const std::string& directory, const std::string& path, std::string_view bytes);
 
 }  // namespace markat::app

@@ -1,6 +1,7 @@
 #include "program/commands/Commands.h"
 
 #include <exception>
+#include <new>
 
 #include "program/commands/CommandArguments.h"
 
@@ -48,6 +49,12 @@ std::optional<int> runCommand(const std::vector<std::string>& words, const Comma
       std::fprintf(context.err, "markat %s: %s (markat %s --help shows how)\n", name.c_str(), error.what(),
                    name.c_str());
       return 2;
+    } catch (const OutputClosed&) {
+      // As a command killed by the broken pipe would end, for any size of output.
+      return 0;
+    } catch (const std::bad_alloc&) {
+      std::fprintf(context.err, "markat %s: not enough memory to finish\n", name.c_str());
+      return 1;
     } catch (const std::exception& error) {
       std::fprintf(context.err, "markat %s: %s\n", name.c_str(), error.what());
       return 1;

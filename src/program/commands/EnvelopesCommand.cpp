@@ -62,11 +62,6 @@ std::vector<long long> withoutDeleted(const std::vector<long long>& chosen, cons
   return kept;
 }
 
-db::AddressRecord returnAddressOf(platform::FileSystem& files) {
-  // A missing file prints as the empty one the full-screen program creates in its place.
-  return files.exists(print::ReturnAddressFile) ? print::loadReturnAddress(files) : db::AddressRecord{};
-}
-
 // The mailing file, its problems told once for the run.
 ImbSettings readBarcodeSettings(platform::FileSystem& files, bool barCodesOn, std::FILE* err) {
   ImbSettingsReading reading = readImbSettings(files);
@@ -120,7 +115,7 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
 
   Settings settings = files.get().exists(ConfigFile) ? parseSettings(files.get().readFile(ConfigFile)) : Settings{};
   settings.pc8SymbolSet = pc8;
-  const db::AddressRecord returnAddress = returnAddressOf(files.get());
+  const db::AddressRecord returnAddress = print::loadReturnAddress(files.get());
   PortsFileReading portsFile = readPortsFile(files.get());
   for (const std::string& problem : portsFile.problems)
     std::fprintf(context.err, "%s %s (left out)\n", PortsFileName, problem.c_str());

@@ -75,9 +75,7 @@ exchange::ReadOptions readOptions(const CommandArguments& args) {
 
 // A list the full-screen program only reads is never rewritten here either.
 void refuseDamagedList(platform::FileSystem& files, const std::string& listFile) {
-  db::AddressDatabase database(files);
-  database.openList(listFile);
-  switch (database.damage()) {
+  switch (db::listDamage(files, listFile)) {
     case db::ListDamage::None:
       return;
     case db::ListDamage::PartialRecord:

@@ -7,6 +7,7 @@
 #include "model/render/PclReader.h"
 #include "model/render/RenderClient.h"
 #include "model/settings/PortsFile.h"
+#include "model/settings/Settings.h"
 #include "model/text/AsciiCase.h"
 #include "program/PrinterOptions.h"
 #include "program/commands/CommandArguments.h"
@@ -101,12 +102,16 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
 
   const std::string outputPath = resolvePath(context.directory, output);
   if (sameFile(context.directory, output, capture)) throw CommandFailure(output + " would replace the capture file itself");
+  const std::size_t pageLimit = format == render::OutputFormat::Png ? render::MaxPngFiles : render::MaxRenderedPages;
   const std::string bytes = readNamedFile(context.directory, capture);
   // A list, a vCard or a PDF given by mistake would come out as pages of stray characters.
   if (!render::beginsAsPclJob(bytes)) throw CommandFailure(capture + " does not look like a printer capture");
-  std::vector<render::Job> jobs = render::readPcl(bytes, options.pages);
+  std::vector<render::Job> jobs =
+      withMemoryFor("read " + capture, [&] { return render::readPcl(bytes, options.pages, pageLimit); });
 
-  auto [pages, skipped] = render::pagesOfJobs(jobs);
+  auto [pages, skipped] = withMemoryFor("read " + capture, [&] { return render::pagesOfJobs(jobs); });
+  const bool cut = pages.size() > pageLimit;
+  if (cut) pages.resize(pageLimit);
   std::size_t envelopes = 0;
   for (const render::Job& job : jobs)
     if (job.kind == render::JobKind::Envelope) ++envelopes;
@@ -118,8 +123,12 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
     const std::string page = render::pngPagePath(output, i, pageCount);
     if (sameFile(context.directory, page, capture)) throw CommandFailure(page + " would replace the capture file itself");
   }
-  render::RenderReport report = render::renderPagesToFile(pages, format, outputPath, options);
+  render::RenderReport report = withMemoryFor(
+      "render " + capture, [&] { return render::renderPagesToFile(pages, format, outputPath, options); });
   if (!report.ok) throw CommandFailure(report.reason);
+  for (const std::string& kept : report.keptFiles)
+    std::fprintf(context.err, "left %s as it is: it is not a page MARKAT wrote for %s\n",
+                 visibleText(kept).c_str(), visibleText(output).c_str());
 
   std::string written;
   for (std::size_t i = 0; i < report.filesWritten.size(); ++i)
@@ -130,6 +139,10 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   std::fprintf(context.err, "wrote %s: %s (%s, %s)\n", written.c_str(), counted(pages.size(), "page", "pages").c_str(),
                counted(envelopes, "envelope", "envelopes").c_str(),
                counted(jobs.size() - envelopes, "listing", "listings").c_str());
+  if (cut) {
+    std::fprintf(context.err, "%s holds more than %zu pages: rendering stopped there\n", capture.c_str(), pageLimit);
+    return 1;
+  }
   return 0;
 }
 

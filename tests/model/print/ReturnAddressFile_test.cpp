@@ -64,11 +64,12 @@ TEST(ReturnAddressListTest, DeletedEntryIsLoadedLikeAnyOther) {
   EXPECT_EQ(bytesOf(list.slots[3]), bytesOf(entry(3)));
 }
 
-TEST(ReturnAddressListTest, MissingListIsCreatedEmpty) {
+// Loading only reads, so that printing works on a read-only disk.
+TEST(ReturnAddressListTest, MissingListReadsAsEmptyAndIsNotCreated) {
   test::TempDir dir;
   platform::PosixFileSystem files{dir.path()};
   EXPECT_EQ(loadReturnAddressList(files).count, 0);
-  EXPECT_TRUE(dir.exists(ReturnAddressListFile));
+  EXPECT_FALSE(dir.exists(ReturnAddressListFile));
 }
 
 TEST(ReturnAddressFileTest, EmptyFileGivesTheZeroRecord) {

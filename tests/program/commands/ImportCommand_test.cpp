@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/DirectoryLock.h"
+#include "platform/FileReplacement.h"
 #include "support/CommandRun.h"
 #include "support/FaultyFileSystem.h"
 #include "support/FileIdentity.h"
@@ -255,9 +256,12 @@ TEST(ImportCommand, AListThatCannotBeWrittenIsLeftAsItWas) {
 class KilledBeforeRename : public platform::PosixFileSystem {
  public:
   using PosixFileSystem::PosixFileSystem;
-  void rename(const std::string& from, const std::string& to) override {
-    if (to == "ADDRESS.LST") ::raise(SIGKILL);
-    PosixFileSystem::rename(from, to);
+  void replaceFile(const std::string& name, std::string_view bytes) override {
+    platform::replaceFile(directory(), name, [&](int fd) {
+      platform::writeAllTo(fd, bytes, name);
+      ::fsync(fd);
+      if (name == "ADDRESS.LST") ::raise(SIGKILL);
+    });
   }
 };
 

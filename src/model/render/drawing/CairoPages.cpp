@@ -2,19 +2,18 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <csetjmp>
-#include <cerrno>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "model/render/PagePaths.h"
 #include "model/render/drawing/FontSetup.h"
+#include "platform/FileReplacement.h"
+#include "platform/IoError.h"
 
 namespace markat::render::drawing {
 namespace {
@@ -110,7 +109,8 @@ struct InkImage {
 
 // An 8-bit grey PNG of an A8 image of the ink, compressed fast; row holds a row of it.
 // Nothing here for libpng's longjmp to leave behind but png and info.
-bool writeGreyPng(const InkImage& image, int dpi, unsigned char* row, std::string& out, std::string& reason) {
+bool writeGreyPng(const InkImage& image, int dpi, const std::string& mark, unsigned char* row, std::string& out,
+                  std::string& reason) {
   const int width = image.width, height = image.height;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -129,6 +129,12 @@ bool writeGreyPng(const InkImage& image, int dpi, unsigned char* row, std::strin
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   const png_uint_32 perMetre = static_cast<png_uint_32>(dpi / 0.0254 + 0.5);
   png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  png_text text{};
+  text.compression = PNG_TEXT_COMPRESSION_NONE;
+  text.key = const_cast<char*>(PageMarkKeyword);
+  text.text = const_cast<char*>(mark.c_str());
+  text.text_length = mark.size();
+  png_set_text(png, info, &text, 1);
   png_set_compression_level(png, 1);
   png_set_filter(png, 0, PNG_FILTER_NONE);
   png_write_info(png, info);
@@ -141,12 +147,12 @@ bool writeGreyPng(const InkImage& image, int dpi, unsigned char* row, std::strin
   return true;
 }
 
-bool encodeGreyPng(cairo_surface_t* surface, int dpi, std::string& out, std::string& reason) {
+bool encodeGreyPng(cairo_surface_t* surface, int dpi, const std::string& mark, std::string& out, std::string& reason) {
   cairo_surface_flush(surface);
   InkImage image{cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
                  cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)};
   std::vector<unsigned char> row(static_cast<std::size_t>(image.width));
-  return writeGreyPng(image, dpi, row.data(), out, reason);
+  return writeGreyPng(image, dpi, mark, row.data(), out, reason);
 }
 
 std::string cairoProblem(cairo_status_t status) { return std::string("cairo: ") + cairo_status_to_string(status); }
@@ -183,7 +189,8 @@ bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std:
   return true;
 }
 
-bool renderPng(const markat_render_page_v1& page, int dpi, std::string& png, std::string& reason) {
+bool renderPng(const markat_render_page_v1& page, int dpi, const std::string& mark, std::string& png,
+               std::string& reason) {
   png.clear();
   setUpFontsFor(markat_render_document_v1{&page, 1});
   const int width = static_cast<int>(std::ceil(page.width_in * dpi - 1e-6));
@@ -201,46 +208,19 @@ bool renderPng(const markat_render_page_v1& page, int dpi, std::string& png, std
     reason = cairoProblem(status);
     return false;
   }
-  bool written = encodeGreyPng(surface, dpi, png, reason);
+  bool written = encodeGreyPng(surface, dpi, mark, png, reason);
   cairo_surface_destroy(surface);
   return written;
 }
 
 bool replaceFile(const std::string& path, const std::string& bytes, bool sync, std::string& reason) {
-  std::string temporary = path + ".XXXXXX";
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    reason = "cannot create a file beside " + path + ": " + std::strerror(errno);
+  try {
+    platform::writeOutput(path, bytes, sync);
+    return true;
+  } catch (const platform::IoError& error) {
+    reason = error.what();
     return false;
   }
-  ::fchmod(fd, 0644);
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t wrote = ::write(fd, data, left);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      reason = "cannot write " + path + ": " + std::strerror(wrote < 0 ? errno : ENOSPC);
-      ::close(fd);
-      ::unlink(name.data());
-      return false;
-    }
-    data += wrote;
-    left -= static_cast<std::size_t>(wrote);
-  }
-  if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) {
-    reason = "cannot write " + path + ": " + std::strerror(errno);
-    ::unlink(name.data());
-    return false;
-  }
-  if (::rename(name.data(), path.c_str()) != 0) {
-    reason = "cannot replace " + path + ": " + std::strerror(errno);
-    ::unlink(name.data());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace markat::render::drawing

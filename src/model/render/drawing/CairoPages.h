@@ -9,10 +9,11 @@ namespace markat::render::drawing {
 
 // The whole document as PDF; false with reason set when cairo fails.
 bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std::string& reason);
-// One page as PNG bytes at dpi.
-bool renderPng(const markat_render_page_v1& page, int dpi, std::string& png, std::string& reason);
-// bytes put at path atomically: a temporary file beside it, renamed over it; with sync,
-// its data on disk first, so that a crash leaves the old file or the new one whole.
+// One page as PNG bytes at dpi, carrying the job's mark (pageMarkOf).
+bool renderPng(const markat_render_page_v1& page, int dpi, const std::string& mark, std::string& png,
+               std::string& reason);
+// bytes put at path as every save is (platform/FileReplacement.h): replaced atomically,
+// or written in place when path is a stream; with sync, on disk first.
 bool replaceFile(const std::string& path, const std::string& bytes, bool sync, std::string& reason);
 
 }  // namespace markat::render::drawing

@@ -1,6 +1,4 @@
 // The C interface of markat_render.so: drawing to files. Nothing is thrown across it.
-#include <unistd.h>
-
 #include <exception>
 #include <string>
 
@@ -12,20 +10,7 @@
 using namespace markat::render;
 using drawing::fail;
 
-namespace {
-
-// The pages an earlier job of more pages (or of one, or of several after one) left under
-// this name: the numbered files after the last one written, while they exist, and the
-// file of a single page.
-void removeOldPages(const std::string& path, int pages) {
-  if (pages > 1) ::unlink(path.c_str());
-  int p = pages > 1 ? pages : 0;
-  while (::unlink(pngPagePath(path, p, p + 2).c_str()) == 0) ++p;
-}
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v2(
+extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v3(
     const markat_render_document_v1* document, int format, const char* path, int dpi, int flags,
     markat_render_result_v1* result) {
   if (!result) return;
@@ -42,14 +27,14 @@ extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v2(
     } else if (format == MARKAT_RENDER_PNG) {
       if (document->page_count == 0) return fail(result, "the job prints no page");
       int pages = static_cast<int>(document->page_count);
+      const std::string mark = pageMarkOf(path);
       for (int p = 0; p < pages; ++p) {
         std::string file = pngPagePath(path, p, pages);
-        if (!drawing::renderPng(document->pages[p], dpi > 0 ? dpi : 300, bytes, reason) ||
+        if (!drawing::renderPng(document->pages[p], dpi > 0 ? dpi : 300, mark, bytes, reason) ||
             !drawing::replaceFile(file, bytes, sync, reason))
           return fail(result, reason);
         result->files_written = p + 1;
       }
-      removeOldPages(path, pages);
     } else {
       return fail(result, "unknown output format " + std::to_string(format));
     }
