@@ -1,7 +1,8 @@
 #pragma once
 // An exclusive lock on the data directory for as long as the object lives, so that two
 // copies of the program never work on the same lists. The system drops it when the
-// process ends in any way, so a killed copy leaves no stale lock.
+// process ends in any way, so a killed copy leaves no stale lock. A process that may not
+// write the directory is refused it.
 #include <string>
 
 namespace markat::platform {

@@ -12,6 +12,7 @@
 #include "screens/print/EnvelopePreview.h"
 #include "screens/print/PrintAllRecords.h"
 #include "screens/print/QuickPrint.h"
+#include "model/lists/ListName.h"
 #include "model/print/ReturnAddressFile.h"
 #include "program/commands/Commands.h"
 
@@ -36,10 +37,6 @@ HelpPage mainMenuHelp() {
   for (const MainMenuItem& item : kMainMenu) page.keys.push_back(menuItemKey(item.key, item.parts));
   return page;
 }
-
-// List files are named in upper case on disk, as DOS did for any spelling of the name;
-// the settings keep the name as it was typed or loaded.
-std::string listFileName(const std::string& databaseName) { return upperAscii(databaseName); }
 
 }  // namespace
 
@@ -97,13 +94,16 @@ void Program::startUp() {
   settingsBytesAtStart_ = state_.files.readFile(ConfigFile);
   state_.settings = parseSettings(settingsBytesAtStart_);
   state_.settings.pc8SymbolSet = pc8;
-  if (!isPlainListName(state_.settings.databaseName)) {
-    state_.settings.databaseName = DefaultListFile;
-    listNameReplaced_ = true;
-  }
-  state_.database.openList(listFileName(state_.settings.databaseName));
+  // The name stays as loaded (the status line shows it so); its file is the list's.
+  listNameReplaced_ = !db::storedListFile(state_.settings.databaseName);
+  if (listNameReplaced_) state_.settings.databaseName = DefaultListFile;
+  state_.database.openList(currentListFile());
   state_.returnAddressList = print::loadReturnAddressList(state_.files);
   state_.browsePage = BrowsePage{};
+}
+
+std::string Program::currentListFile() const {
+  return db::storedListFile(state_.settings.databaseName).value_or(DefaultListFile);
 }
 
 void Program::mainLoop() {
@@ -134,7 +134,7 @@ void Program::drawMainScreen() {
   if (!state_.logoShown) {
     drawWelcome(state_);
     db::drawListDamageNotice(state_, 16, 1);
-    if (listNameReplaced_) put(screen_, 17, 1, Colour::Label, "MARKAT.CFG names no usable list; ADDRESS.LST is used.");
+    if (listNameReplaced_) put(screen_, 17, 1, Colour::Label, db::UnusableStoredListNotice);
     state_.logoShown = true;
   } else {
     print::drawEnvelopePreview(state_);
@@ -182,7 +182,7 @@ void Program::exitSequence() {
   // An unchanged file is left alone: no rewrite, no sync.
   const std::string settingsBytes = settingsFileBytes(state_.settings);
   if (settingsBytes != settingsBytesAtStart_) state_.files.replaceFile(ConfigFile, settingsBytes);
-  state_.database.compactList(listFileName(state_.settings.databaseName));
+  state_.database.compactList(currentListFile());
 }
 
 }  // namespace markat::app

@@ -40,11 +40,13 @@ class Program {
   void runHotAction(HotAction action);
   void exitSequence();
   ProgramResult endWithError(const std::string& what);
+  // The file of the current list name, by the rule the database screen applies.
+  std::string currentListFile() const;
 
   std::string commandTail_;
   // MARKAT.CFG as loaded: the exit writes it only when the settings' bytes differ.
   std::string settingsBytesAtStart_;
-  // The settings named a list that cannot be used as a path; the first main screen says so.
+  // The settings named no list the database screen would open; the first main screen says so.
   bool listNameReplaced_ = false;
   platform::Screen screen_;
   Keyboard keyboard_;

@@ -233,9 +233,25 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableListNameCase{"parent", ".."},
                       UnusableListNameCase{"empty", ""},
                       UnusableListNameCase{"thirteen_bytes", "ABCDEFGHI.LST"},
+                      UnusableListNameCase{"reserved", "ADD$$$$$.LST"},
+                      UnusableListNameCase{"reserved_lower_case", "add$$$$$"},
                       UnusableListNameCase{"control_bytes", "A\x1b[2J.LST"},
                       UnusableListNameCase{"random_300_bytes", randomBytes(300)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A stored name without ".LST" is the list of that name: no file of the bare name appears.
+TEST(Program, AStoredNameWithoutItsExtensionOpensThatList) {
+  test::Session session;
+  session.dir.write("ADDRESS.LST", std::string(150, 'A'));
+  session.dir.write("MARKAT.CFG", "address\r\nN\r\n");
+  session.keys.check([](const Screen& s) { EXPECT_EQ(s.text(17).find("MARKAT.CFG"), std::string::npos); });
+  session.keys.key('X');
+  auto& program = session.program();
+  EXPECT_EQ(program.run().exitStatus, 0);
+  EXPECT_EQ(program.state().database.fileName(), "ADDRESS.LST");
+  EXPECT_FALSE(session.dir.exists("ADDRESS"));
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"), std::string(150, 'A'));
+}
 
 TEST(Program, ControlBytesOfASettingShowAsStandInsOnTheStatusLine) {
   test::Session session;

@@ -36,10 +36,7 @@ std::vector<std::string> directoryRows(const std::vector<platform::DirectoryEntr
 }
 
 bool opensByItsName(const platform::DirectoryEntry& entry) {
-  if (entry.isDirectory) return true;
-  const std::string base = entry.name.substr(0, entry.name.size() - 4);  // without ".LST"
-  const ListNameChoice choice = chooseListName(base);
-  return choice.outcome == ListNameChoice::Outcome::Chosen && choice.name == entry.name;
+  return entry.isDirectory || storedListFile(entry.name) == entry.name;
 }
 
 std::vector<std::string> ListDirectory(platform::FileSystem& files) {

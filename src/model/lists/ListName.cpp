@@ -45,4 +45,12 @@ ListNameChoice chooseListName(std::string_view typed) {
   return choice;
 }
 
+std::optional<std::string> storedListFile(std::string_view name) {
+  std::string base = app::upperAscii(name);
+  if (base.ends_with(".LST")) base.resize(base.size() - 4);
+  const ListNameChoice choice = chooseListName(base);
+  if (choice.outcome != ListNameChoice::Outcome::Chosen || choice.name != base + ".LST") return std::nullopt;
+  return choice.name;
+}
+
 }  // namespace markat::db

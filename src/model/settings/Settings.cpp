@@ -43,15 +43,6 @@ Settings parseSettings(std::string_view bytes) {
   return s;
 }
 
-bool isPlainListName(std::string_view name) {
-  if (name.empty() || name.size() > 12 || name == "." || name == "..") return false;
-  for (char c : name) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
-  }
-  return true;
-}
-
 std::string visibleText(std::string_view value) {
   std::string out(value);
   for (char& c : out) {

@@ -30,11 +30,6 @@ struct Settings {
 // value is cut to MaxSettingLength bytes.
 Settings parseSettings(std::string_view bytes);
 
-// True when a list name read from the file names a plain file of the current directory
-// (1 to 12 bytes, no path separator, not "." or "..", no control byte), so that it can be
-// used as a path as it stands.
-bool isPlainListName(std::string_view name);
-
 // The bytes of a value as the status line may show them: a control byte becomes a
 // visible stand-in, so that it never reaches the terminal.
 std::string visibleText(std::string_view value);

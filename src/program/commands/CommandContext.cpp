@@ -13,12 +13,14 @@ CommandLock::CommandLock(const std::string& directory) : lock_(directory) {
   if (!lock_.acquired()) throw CommandFailure(lock_.problem());
 }
 
-std::string listFileName(platform::FileSystem& files, const std::optional<std::string>& listOption) {
+std::string listFileName(platform::FileSystem& files, const std::optional<std::string>& listOption,
+                         std::FILE* notices) {
   if (!listOption) {
     Settings settings = files.exists(ConfigFile) ? parseSettings(files.readFile(ConfigFile)) : Settings{};
-    std::string name = upperAscii(settings.databaseName);
     // The full-screen program opens ADDRESS.LST in place of such a name, and so do the commands.
-    return isPlainListName(name) ? name : Settings{}.databaseName;
+    if (std::optional<std::string> name = db::storedListFile(settings.databaseName)) return *name;
+    std::fprintf(notices, "%s\n", db::UnusableStoredListNotice);
+    return DefaultListFile;
   }
   db::ListNameChoice choice = db::chooseListName(*listOption);
   switch (choice.outcome) {

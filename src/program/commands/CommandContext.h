@@ -55,9 +55,10 @@ class CommandLock {
 };
 
 // The list file a command works on: NAME as the database screen takes it (friends means
-// FRIENDS.LST), or the current list of MARKAT.CFG without --list. Throws UsageError for a
-// NAME that is no list name.
-std::string listFileName(platform::FileSystem& files, const std::optional<std::string>& listOption);
+// FRIENDS.LST), or the current list of MARKAT.CFG without --list (ADDRESS.LST, said on
+// notices, when it names none). Throws UsageError for a NAME that is no list name.
+std::string listFileName(platform::FileSystem& files, const std::optional<std::string>& listOption,
+                         std::FILE* notices);
 
 // Throws CommandFailure when the list does not exist: only import creates lists.
 void requireExistingList(platform::FileSystem& files, const std::string& listFile);

@@ -102,7 +102,7 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   const std::string attention = typedText(args.value("--attention").value_or(""), "--attention");
   CommandLock lock(context.directory);
   CommandFiles files(context);
-  const std::string listFile = listFileName(files.get(), args.value("--list"));
+  const std::string listFile = listFileName(files.get(), args.value("--list"), context.err);
   requireExistingList(files.get(), listFile);
 
   const std::vector<db::AddressRecord> records = readListRecords(files.get(), listFile);

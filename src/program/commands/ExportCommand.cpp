@@ -28,9 +28,9 @@ int runExportCommand(const std::vector<std::string>& words, const CommandContext
   const std::optional<std::string> output = args.value("--output");
   if (output && output->empty()) throw UsageError("--output needs a file name");
   const std::string country = countryOption(args);
-  CommandLock lock(context.directory);
+  // Only reads: the list is whole on disk at any moment, so a full-screen copy may run.
   CommandFiles files(context);
-  const std::string listFile = listFileName(files.get(), args.value("--list"));
+  const std::string listFile = listFileName(files.get(), args.value("--list"), context.err);
   requireExistingList(files.get(), listFile);
   if (output && sameFile(context.directory, *output, listFile))
     throw CommandFailure(*output + " is the list " + listFile + " itself: give another --output");

@@ -105,7 +105,7 @@ int runImportCommand(const std::vector<std::string>& words, const CommandContext
   layout.senderCountry = countryOption(args);
   CommandLock lock(context.directory);
   CommandFiles files(context);
-  const std::string listFile = listFileName(files.get(), args.value("--list"));
+  const std::string listFile = listFileName(files.get(), args.value("--list"), context.err);
 
   std::vector<db::AddressRecord> old;
   if (files.get().exists(listFile)) {

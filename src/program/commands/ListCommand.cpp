@@ -17,9 +17,9 @@ constexpr OptionSpec kOptions[] = {{"--list", true, "NAME  the list to print (de
 int runListCommand(const std::vector<std::string>& words, const CommandContext& context) {
   CommandArguments args(words, kOptions);
   args.expectNoOperands();
-  CommandLock lock(context.directory);
+  // Only reads: the list is whole on disk at any moment, so a full-screen copy may run.
   CommandFiles files(context);
-  std::string listFile = listFileName(files.get(), args.value("--list"));
+  std::string listFile = listFileName(files.get(), args.value("--list"), context.err);
   requireExistingList(files.get(), listFile);
 
   const std::vector<db::AddressRecord> records = readListRecords(files.get(), listFile);

@@ -79,36 +79,6 @@ TEST(Settings, LinesLongerThan255BytesAreCutAndTheNextLineStillFollows) {
   EXPECT_EQ(parseSettings(std::string(255, 'N')).databaseName.size(), 255u);
 }
 
-struct ListNameCase {
-  const char* name;
-  std::string listName;
-  bool plain;
-};
-
-class PlainListName : public ::testing::TestWithParam<ListNameCase> {};
-
-TEST_P(PlainListName, OnlyAFileOfTheCurrentDirectoryPasses) {
-  EXPECT_EQ(isPlainListName(GetParam().listName), GetParam().plain);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, PlainListName,
-    ::testing::Values(ListNameCase{"default", "ADDRESS.LST", true},
-                      ListNameCase{"lower_case", "friends.lst", true},
-                      ListNameCase{"twelve_bytes", "ABCDEFGH.LST", true},
-                      ListNameCase{"thirteen_bytes", "ABCDEFGHI.LST", false},
-                      ListNameCase{"empty", "", false},
-                      ListNameCase{"parent", "..", false},
-                      ListNameCase{"dot", ".", false},
-                      ListNameCase{"up_and_out", "../OUT.LST", false},
-                      ListNameCase{"absolute", "/tmp/A.LST", false},
-                      ListNameCase{"sub_directory", "SUB/A.LST", false},
-                      ListNameCase{"backslash", "SUB\\A.LST", false},
-                      ListNameCase{"escape_byte", "A\x1b[2J.LST", false},
-                      ListNameCase{"nul_byte", std::string("A\0B.LST", 7), false},
-                      ListNameCase{"delete_byte", "A\x7f.LST", false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(Settings, VisibleTextShowsControlBytesAsStandIns) {
   EXPECT_EQ(visibleText(std::string("LP\x1b[31m\0\x7f\x07T1:", 13)), "LP?[31m???T1:");
   EXPECT_EQ(visibleText("LPT1: \x82"), "LPT1: \x82");

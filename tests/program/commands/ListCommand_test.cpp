@@ -33,7 +33,7 @@ TEST(ListCommand, TakesTheListFromMarkatCfgOrFromTheOption) {
 // A name in MARKAT.CFG that the full-screen program would not open (too long for a list
 // name, a backslash, a control byte) gives ADDRESS.LST, as it does there.
 TEST(ListCommand, ANameOfMarkatCfgThatTheProgramRefusesGivesAddressLst) {
-  for (const std::string name : {"TOOLONGNAME1.LST", "A\\B.LST", "A\x01.LST"}) {
+  for (const std::string name : {"TOOLONGNAME1.LST", "A\\B.LST", "A\x01.LST", "ADD$$$$$.LST"}) {
     SCOPED_TRACE(name);
     TempDir dir;
     dir.write("MARKAT.CFG", name + "\r\nY\r\nLPT1:\r\nC\r\nR\r\n4.0\r\n2.2\r\nY\r\n");
@@ -42,7 +42,20 @@ TEST(ListCommand, ANameOfMarkatCfgThatTheProgramRefusesGivesAddressLst) {
     CommandResult result = runMarkatCommand(dir.path(), {"list"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "#1\nDefault\n\n");
+    EXPECT_EQ(result.err, "MARKAT.CFG names no usable list; ADDRESS.LST is used.\n");
   }
+}
+
+// The compaction's work file is never filled by an import, whatever MARKAT.CFG says.
+TEST(Commands, AReservedNameInMarkatCfgIsNeverWritten) {
+  TempDir dir;
+  dir.write("MARKAT.CFG", "ADD$$$$$.LST\r\nY\r\nLPT1:\r\nC\r\nR\r\n4.0\r\n2.2\r\nY\r\n");
+  dir.write("one.csv", "Line 1,Line 2,Line 3,Line 4,Line 5\r\nAnn,1 Main St,,,Springfield IL 62701\r\n");
+  CommandResult result = runMarkatCommand(dir.path(), {"import", "one.csv"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(result.err.starts_with("MARKAT.CFG names no usable list; ADDRESS.LST is used.\n")) << result.err;
+  EXPECT_FALSE(dir.exists("ADD$$$$$.LST"));
+  EXPECT_EQ(dir.read("ADDRESS.LST").size(), 150u);
 }
 
 TEST(ListCommand, AMissingListIsAFailureAndIsNotCreated) {
@@ -80,14 +93,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListCommandUsage,
                                          UsageCase{"Twice", {"list", "--list", "a", "--list", "b"}, "twice"}),
                          [](const testing::TestParamInfo<UsageCase>& info) { return info.param.label; });
 
-TEST(ListCommand, RefusesWhileAnotherCopyHoldsTheDirectory) {
+// The list file is always whole on disk (records are written as they are confirmed,
+// compaction renames), so reading it needs no lock.
+TEST(ListCommand, ReadsWhileAFullScreenCopyHoldsTheDirectory) {
   TempDir dir;
   dir.write("ADDRESS.LST", recordBytes({"Someone"}));
   platform::DirectoryLock fullScreenCopy(dir.path());
   ASSERT_TRUE(fullScreenCopy.acquired());
-  CommandResult result = runMarkatCommand(dir.path(), {"list"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("in use"), std::string::npos) << result.err;
+  for (const char* command : {"list", "export"}) {
+    CommandResult result = runMarkatCommand(dir.path(), {command});
+    EXPECT_EQ(result.status, 0) << command << ": " << result.err;
+    EXPECT_NE(result.out.find("Someone"), std::string::npos) << result.out;
+  }
 }
 
 TEST(Commands, HelpShowsTheCommandsUsageOnStandardOutput) {
