@@ -26,6 +26,7 @@ constexpr DeviceErrorMessage kMessages[] = {
     {IoCondition::PrinterNotResponding, 5, kPrinterMessage, " - Esc cancels the print"},
     {IoCondition::PrinterUnusable, 5, kPrinterMessage, " - a key cancels the print"},
     {IoCondition::WriteProtected, 5, "Disk is write protected. Remove write protection, then press a key...", ""},
+    {IoCondition::NoPermission, 5, "No permission to write. Put the permissions right, then press a key...", ""},
     {IoCondition::NotReady, 10, "Disk not ready.  Close disk door, then press any key . . .", ""},
     {IoCondition::DiskFull, 5, "Disk full. Make room on the disk, then press any key . . .", ""},
 };
@@ -74,13 +75,16 @@ void DeviceErrorTrap::onFault(const platform::IoError& error) {
   const bool cursor = screen_.cursorVisible();
   const SavedRow detailRow(screen_, DetailRow);
   const DeviceErrorMessage* message = messageFor(error.condition);
+  const bool printerFault = error.condition == IoCondition::PrinterNotResponding;
+  const bool diskFault = message && !printerFault && error.condition != IoCondition::PrinterUnusable;
+  const bool mayLeave = printerFault || (diskFault && diskFaultsMayBeLeft_);
 
   screen_.bell();
   screen_.resetScrollWindow();
   if (message) {
     // Cut at column 80, but the way out stays in sight: a long reason is cut, not the hint.
     const std::size_t width = platform::ScreenCols - DetailColumn + 1;
-    const std::string_view end = message->detailEnd;
+    const std::string_view end = diskFault && mayLeave ? " - Esc ends without writing it" : message->detailEnd;
     std::string report = error.report();
     if (!end.empty() && report.size() + end.size() > width) report = report.substr(0, width - end.size() - 3) + "...";
     const std::string detail = report + std::string(end);
@@ -94,12 +98,12 @@ void DeviceErrorTrap::onFault(const platform::IoError& error) {
     reportFatal(screen_, error);
   }
 
-  // Only a printer fault can be left: giving up a disk write would lose what it writes.
-  const bool printerFault = error.condition == IoCondition::PrinterNotResponding;
-  const platform::Key key = keyboard_.nextKeyHoldingHotKeys(
-      printerFault ? std::optional<HotAction>(HotAction::MainMenu) : std::nullopt);
-  const bool cancelled = error.condition == IoCondition::PrinterUnusable ||
-                         (printerFault && hotKeyAction(key) == HotAction::MainMenu);
+  // A disk fault is left only where that is offered: giving up a write during the run
+  // would lose what it writes.
+  const platform::Key key =
+      keyboard_.nextKeyHoldingHotKeys(mayLeave ? std::optional<HotAction>(HotAction::MainMenu) : std::nullopt);
+  const bool left = mayLeave && hotKeyAction(key) == HotAction::MainMenu;
+  const bool cancelled = error.condition == IoCondition::PrinterUnusable || (printerFault && left);
 
   screen_.setColour(Colour::Normal);
   screen_.clearRows(MessageRow, MessageRow);
@@ -110,6 +114,7 @@ void DeviceErrorTrap::onFault(const platform::IoError& error) {
   screen_.showCursor(cursor);
   // The job's owner lets go of the port on the way out; the main menu follows.
   if (cancelled) throw HotKeyInterrupt{HotAction::MainMenu};
+  if (diskFault && left) throw DiskWriteGivenUp(error.report());
 }
 
 }  // namespace markat::app

@@ -8,9 +8,10 @@ namespace markat::platform {
 IoCondition classifyFileErrno(int errnum) {
   switch (errnum) {
     case EROFS:
+      return IoCondition::WriteProtected;
     case EACCES:
     case EPERM:
-      return IoCondition::WriteProtected;
+      return IoCondition::NoPermission;
     case ENOMEDIUM:
     case EIO:
     case ENODEV:

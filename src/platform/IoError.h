@@ -12,6 +12,7 @@ enum class IoCondition {
   DiskFull = 1001,
   Other = 1002,            // anything the user cannot put right at the machine
   PrinterUnusable = 1003,  // a port that no key press can mend: the print job is given up
+  NoPermission = 1004,     // the file or its directory may not be written by this user
 };
 
 struct IoError : std::runtime_error {

@@ -72,6 +72,8 @@ ProgramResult Program::run() {
     return {130, "Break: MARKAT ended without saving its settings."};
   } catch (const FatalDeviceError& error) {
     return endWithError(error.what());
+  } catch (const DiskWriteGivenUp& error) {
+    return endWithError(error.what());
   } catch (const platform::IoError& error) {
     // A fault outside the trap's reach, such as a list name no file can have.
     return endWithError(error.what());
@@ -179,10 +181,22 @@ void Program::exitSequence() {
   screen_.clearAll();
   screen_.showCursor(false);
   state_.database.closeList();
+  // A disk fault from here on may be left: the run then ends without that write and
+  // without the ones after it, saying which file was not written.
+  trap_.offerLeavingDiskFaults();
   // An unchanged file is left alone: no rewrite, no sync.
   const std::string settingsBytes = settingsFileBytes(state_.settings);
-  if (settingsBytes != settingsBytesAtStart_) state_.files.replaceFile(ConfigFile, settingsBytes);
-  state_.database.compactList(currentListFile());
+  try {
+    if (settingsBytes != settingsBytesAtStart_) state_.files.replaceFile(ConfigFile, settingsBytes);
+  } catch (const DiskWriteGivenUp& error) {
+    throw DiskWriteGivenUp(std::string(ConfigFile) + " was not written (" + error.what() + "); " +
+                           currentListFile() + " is left as it was");
+  }
+  try {
+    state_.database.compactList(currentListFile());
+  } catch (const DiskWriteGivenUp& error) {
+    throw DiskWriteGivenUp(currentListFile() + " was not compacted (" + error.what() + "); it is left as it was");
+  }
 }
 
 }  // namespace markat::app

@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kStatusText = "T MARGIN= 2.2\"";
 constexpr const char* kDiskFull = "Disk full. Make room on the disk, then press any key . . .";
-constexpr const char* kWriteProtected = "Disk is write protected. Remove write protection, then press a key...";
+constexpr const char* kNoPermission = "No permission to write. Put the permissions right, then press a key...";
 constexpr const char* kPrinterOff = "Printer not responding! Please turn printer on, then press any key ...";
 constexpr const char* kShellDone = "SHELL-DONE";
 
@@ -179,27 +179,41 @@ bool handOver(const TempDir& parent, const std::string& dir) {
          ::chown(dir.c_str(), 65534, 65534) == 0;
 }
 
-TEST_F(Faults, ADirectoryMadeReadOnlyBeforeTheExitIsWriteProtectedUntilItIsWritableAgain) {
-  // Root writes to any directory: only an ordinary user meets the missing write permission.
-  if (::geteuid() != 0) GTEST_SKIP() << "running the program as another user needs root";
-  const std::string home = data.file("home");
-  ASSERT_TRUE(handOver(data, home)) << std::strerror(errno);
-  const std::string asNobody = std::string(kUnprivileged) + " ";
-  if (std::system((asNobody + "true").c_str()) != 0) GTEST_SKIP() << "setpriv cannot run a command as the user nobody";
-  // A copy of the program where that user can reach it, wherever the build lies.
-  const std::string program = data.file("markat");
-  std::filesystem::copy_file(MARKAT_BINARY, program);
-  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
-  const std::string list = numberedList(4, {2, 3});
-  data.write("home/ADDRESS.LST", list);
-  ASSERT_EQ(::chown(data.file("home/ADDRESS.LST").c_str(), 65534, 65534), 0);
+// The program run as that user in home, its own directory, which turns read-only once
+// the main menu shows.
+class ReadOnlyHome : public Faults {
+ protected:
+  void SetUp() override {
+    Faults::SetUp();
+    // Root writes to any directory: only an ordinary user meets the missing write permission.
+    if (::geteuid() != 0) GTEST_SKIP() << "running the program as another user needs root";
+    ASSERT_TRUE(handOver(data, home)) << std::strerror(errno);
+    if (std::system((asNobody + "true").c_str()) != 0) GTEST_SKIP() << "setpriv cannot run a command as the user nobody";
+  }
 
-  TmuxPane pane = tmux.start(home, asNobody + shellQuote(program));
-  ASSERT_TRUE(pane.waitUntil(mainMenuShown)) << pane.dump();
-  ASSERT_EQ(::chmod(home.c_str(), 0555), 0);
+  TmuxPane startWithList(const std::string& list) {
+    // A copy of the program where that user can reach it, wherever the build lies.
+    const std::string program = data.file("markat");
+    std::filesystem::copy_file(MARKAT_BINARY, program);
+    EXPECT_EQ(::chmod(program.c_str(), 0755), 0);
+    data.write("home/ADDRESS.LST", list);
+    EXPECT_EQ(::chown(data.file("home/ADDRESS.LST").c_str(), 65534, 65534), 0);
+    TmuxPane pane = tmux.start(home, asNobody + shellQuote(program));
+    EXPECT_TRUE(pane.waitUntil(mainMenuShown)) << pane.dump();
+    EXPECT_EQ(::chmod(home.c_str(), 0555), 0);
+    return pane;
+  }
+
+  const std::string home = data.file("home");
+  const std::string asNobody = std::string(kUnprivileged) + " ";
+};
+
+TEST_F(ReadOnlyHome, ADirectoryMadeReadOnlyBeforeTheExitIsReportedUntilItIsWritableAgain) {
+  const std::string list = numberedList(4, {2, 3});
+  TmuxPane pane = startWithList(list);
   pane.sendKeys({"x"});
-  expectRow24Message(pane, kWriteProtected);
-  expectMessageStaysAfterAKey(pane, kWriteProtected);
+  expectRow24Message(pane, kNoPermission);
+  expectMessageStaysAfterAKey(pane, kNoPermission);
   EXPECT_EQ(data.read("home/" + std::string(app::ConfigFile)), "") << "the settings were written";
 
   ASSERT_EQ(::chmod(home.c_str(), 0755), 0);
@@ -208,6 +222,21 @@ TEST_F(Faults, ADirectoryMadeReadOnlyBeforeTheExitIsWriteProtectedUntilItIsWrita
   EXPECT_EQ(data.read("home/" + std::string(app::ConfigFile)), app::settingsFileBytes(app::Settings{}));
   EXPECT_EQ(visible(data.read("home/ADDRESS.LST")), visible(keptRecords(list)));
   EXPECT_FALSE(data.exists("home/ADD$$$$$.LST"));
+}
+
+// Esc at the fault leaves: the run ends saying which file was not written, and the list
+// stays as it was.
+TEST_F(ReadOnlyHome, EscAtTheExitInAReadOnlyDirectoryEndsWithoutWriting) {
+  const std::string list = numberedList(4, {2, 3});
+  TmuxPane pane = startWithList(list);
+  pane.sendKeys({"x"});
+  expectRow24Message(pane, kNoPermission);
+  pane.sendKeys({"Escape"});
+  EXPECT_EQ(pane.waitForExit(), 1) << pane.dump();
+  EXPECT_TRUE(pane.waitForOutput("MARKAT.CFG was not written (MARKAT.CFG: Permission denied)")) << pane.dump();
+  EXPECT_EQ(data.read("home/" + std::string(app::ConfigFile)), "");
+  EXPECT_EQ(data.read("home/ADDRESS.LST"), list);
+  EXPECT_FALSE(data.exists("home/MARKAT.CFG.$$$"));
 }
 
 // ---------------------------------------------------------------------------------------

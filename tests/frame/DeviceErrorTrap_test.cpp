@@ -14,6 +14,7 @@
 #include "support/FaultyFileSystem.h"
 #include "support/PrinterPeers.h"
 #include "support/PrintedBytes.h"
+#include "support/ScreenSessionHelpers.h"
 #include "support/Session.h"
 
 namespace markat::app {
@@ -24,6 +25,7 @@ using test::FileOp;
 
 constexpr const char* kPrinterMessage = "Printer not responding! Please turn printer on, then press any key ...";
 constexpr const char* kWriteProtectedMessage = "Disk is write protected. Remove write protection, then press a key...";
+constexpr const char* kNoPermissionMessage = "No permission to write. Put the permissions right, then press a key...";
 constexpr const char* kNotReadyMessage = "Disk not ready.  Close disk door, then press any key . . .";
 constexpr const char* kDiskFullMessage = "Disk full. Make room on the disk, then press any key . . .";
 
@@ -276,12 +278,64 @@ TEST_P(DiskFaultAtExit, IsReportedOnRow24UntilItIsPutRightThenTheSettingsAreWrit
 INSTANTIATE_TEST_SUITE_P(DeviceErrorTrap, DiskFaultAtExit,
                          ::testing::Values(DiskFaultCase{EROFS, 1, kWriteProtectedMessage, 5},
                                            DiskFaultCase{EROFS, 2, kWriteProtectedMessage, 5},
-                                           DiskFaultCase{EACCES, 1, kWriteProtectedMessage, 5},
+                                           DiskFaultCase{EACCES, 1, kNoPermissionMessage, 5},
+                                           DiskFaultCase{EPERM, 1, kNoPermissionMessage, 5},
                                            DiskFaultCase{EIO, 1, kNotReadyMessage, 10},
                                            DiskFaultCase{ENOMEDIUM, 1, kNotReadyMessage, 10},
                                            DiskFaultCase{ENOSPC, 1, kDiskFullMessage, 5},
                                            DiskFaultCase{EDQUOT, 2, kDiskFullMessage, 5}),
                          [](const auto& info) { return label(info.param); });
+
+struct LeftExitFaultCase {
+  const char* name;
+  FileOp op;
+  const char* file;  // the file whose operation fails
+  int errnum;
+  bool settingsWritten;  // the fault came after the settings were on disk
+  const char* message;   // how the run ends
+};
+void PrintTo(const LeftExitFaultCase& c, std::ostream* out) { *out << c.name; }
+
+class DiskFaultLeftAtExit : public ::testing::TestWithParam<LeftExitFaultCase> {};
+
+// Esc at a disk fault of the exit ends the run there, saying which file was not written
+// and why; the list is left as it was, and nothing of the compaction stays behind.
+TEST_P(DiskFaultLeftAtExit, EndsWithStatusOneNamingTheFileAndLeavesTheListAsItWas) {
+  const LeftExitFaultCase& c = GetParam();
+  test::Session session;
+  const std::string list = test::numberedList(3, {2});
+  session.dir.write("ADDRESS.LST", list);
+  test::FaultyFileSystem faulty(session.files);
+  faulty.failNext(c.op, c.errnum, 1, c.file);
+  session.keys.key('X');
+  session.keys.check([&](const Screen& s) {
+    EXPECT_NE(s.text(23).find(" - Esc ends without writing it"), std::string::npos) << s.dump();
+  });
+  session.keys.key(test::EscKey);
+  Program program(session.keys, faulty, session.printers, "");
+  const ProgramResult result = program.run();
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.message, std::string("MARKAT ended: ") + c.message + std::strerror(c.errnum) + ")" +
+                                (c.settingsWritten ? "; it is left as it was" : "; ADDRESS.LST is left as it was"));
+  EXPECT_EQ(session.dir.read(ConfigFile), c.settingsWritten ? settingsFileBytes(Settings{}) : "");
+  EXPECT_EQ(session.dir.read("ADDRESS.LST"), list);
+  EXPECT_FALSE(session.dir.exists("ADD$$$$$.LST"));
+  EXPECT_TRUE(session.keys.finished());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeviceErrorTrap, DiskFaultLeftAtExit,
+    ::testing::Values(
+        LeftExitFaultCase{"SettingsOnAReadOnlyDisk", FileOp::ReplaceFile, ConfigFile, EROFS, false,
+                          "MARKAT.CFG was not written (MARKAT.CFG: "},
+        LeftExitFaultCase{"SettingsWithoutPermission", FileOp::ReplaceFile, ConfigFile, EACCES, false,
+                          "MARKAT.CFG was not written (MARKAT.CFG: "},
+        LeftExitFaultCase{"CompactionOnAFullDisk", FileOp::Create, "ADD$$$$$.LST", ENOSPC, true,
+                          "ADDRESS.LST was not compacted (ADD$$$$$.LST: "},
+        // An injected fault of a handle names no file.
+        LeftExitFaultCase{"CompactionWriteOnAFullDisk", FileOp::WriteAt, "", ENOSPC, true,
+                          "ADDRESS.LST was not compacted (a file: "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeviceErrorTrap, AFaultReadingTheSettingsAtStartUpIsRepeatedAndTheSettingsLoad) {
   test::Session session;

@@ -10,6 +10,7 @@ const char* verbFor(FileOp op) {
     case FileOp::Open:
       return "opening";
     case FileOp::Touch:
+    case FileOp::Create:
       return "creating";
     case FileOp::Remove:
       return "deleting";
@@ -19,6 +20,7 @@ const char* verbFor(FileOp op) {
     case FileOp::ReadAt:
     case FileOp::Exists:
     case FileOp::ReadFile:
+    case FileOp::OpenForReading:
     case FileOp::ListLists:
       return "reading";
     default:
