@@ -83,7 +83,21 @@ std::string portsFileBytes(const PortsFile& ports) {
 
 PortsFileReading readPortsFile(platform::FileSystem& files) {
   if (!files.exists(PortsFileName)) return {};
-  return parsePortsFile(files.readFile(PortsFileName));
+  // Its size decides before anything is read: a file of this size is no ports file.
+  struct Opened {
+    platform::FileSystem& files;
+    platform::FileSystem::Handle handle;
+    ~Opened() { files.close(handle); }
+  } opened{files, files.openForReading(PortsFileName)};
+  const std::uint64_t size = files.size(opened.handle);
+  if (size > MaxPortsFileBytes) {
+    PortsFileReading refused;
+    refused.problems.push_back("is larger than 64 KiB: none of it is read");
+    return refused;
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  bytes.resize(files.readAt(opened.handle, 0, bytes.data(), bytes.size()));
+  return parsePortsFile(bytes);
 }
 
 void writePortsFile(platform::FileSystem& files, const PortsFile& ports) {

@@ -3,6 +3,7 @@
 // pages rendered jobs are drawn on, one "KEY=VALUE" line each, any of them missing:
 //   LPT1=DEST  LPT2=DEST  LPT3=DEST  envelope=SIZE  paper=letter|a4
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 namespace markat::app {
 
 inline constexpr const char* PortsFileName = "MARKAT.PRT";
+// A larger file is refused whole: hand-edited lines are a few hundred bytes.
+inline constexpr std::uint64_t MaxPortsFileBytes = 64 * 1024;
 
 struct PortsFile {
   std::array<std::string, 3> destinations;  // [n - 1] for LPTn; empty: the capture file LPTn.PRN
@@ -24,7 +27,8 @@ struct PortsFile {
 
 struct PortsFileReading {
   PortsFile ports;
-  // One per line that was not taken ("line 3: LPT4=x: LPT4 is not a key of the file").
+  // One per line that was not taken ("line 3: LPT4=x: LPT4 is not a key of the file"),
+  // its control bytes shown as '?'; or one for a file too large to read.
   std::vector<std::string> problems;
 };
 
@@ -36,7 +40,7 @@ PortsFileReading parsePortsFile(std::string_view bytes);
 // The file's bytes: the values that are set, in the order above, LF line ends.
 std::string portsFileBytes(const PortsFile& ports);
 
-// The file of the data directory; none there reads as every default.
+// The file of the data directory, only read; none there reads as every default.
 PortsFileReading readPortsFile(platform::FileSystem& files);
 // Replaces the file whole.
 void writePortsFile(platform::FileSystem& files, const PortsFile& ports);

@@ -1,6 +1,7 @@
 #include "model/settings/SettingLines.h"
 
 #include "model/text/Blanks.h"
+#include "model/text/PrintableText.h"
 
 namespace markat::app {
 
@@ -26,7 +27,8 @@ std::vector<SettingLine> settingLines(std::string_view bytes) {
 }
 
 std::string lineProblem(const SettingLine& line, std::string_view why) {
-  return "line " + std::to_string(line.number) + ": " + std::string(line.text) + ": " + std::string(why);
+  // The line goes to a terminal: its control bytes are not sent there as they are.
+  return printableText("line " + std::to_string(line.number) + ": " + std::string(line.text) + ": " + std::string(why));
 }
 
 }  // namespace markat::app

@@ -7,8 +7,8 @@
 #include "model/render/PclReader.h"
 #include "model/render/RenderClient.h"
 #include "model/settings/PortsFile.h"
-#include "model/settings/Settings.h"
 #include "model/text/AsciiCase.h"
+#include "model/text/PrintableText.h"
 #include "program/PrinterOptions.h"
 #include "program/commands/CommandArguments.h"
 #include "program/commands/CommandPaths.h"
@@ -128,7 +128,7 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   if (!report.ok) throw CommandFailure(report.reason);
   for (const std::string& kept : report.keptFiles)
     std::fprintf(context.err, "left %s as it is: it is not a page MARKAT wrote for %s\n",
-                 visibleText(kept).c_str(), visibleText(output).c_str());
+                 printableText(kept).c_str(), printableText(output).c_str());
 
   std::string written;
   for (std::size_t i = 0; i < report.filesWritten.size(); ++i)
