@@ -9,6 +9,7 @@
 #include "model/settings/PortsFile.h"
 #include "model/text/AsciiCase.h"
 #include "model/text/PrintableText.h"
+#include "platform/FileReplacement.h"
 #include "program/PrinterOptions.h"
 #include "program/commands/CommandArguments.h"
 #include "program/commands/CommandPaths.h"
@@ -36,10 +37,12 @@ std::string defaultOutput(const std::string& capture) {
   return capture.substr(0, dot) + ".pdf";
 }
 
-render::OutputFormat formatOf(const std::string& output) {
+// By the name's extension; a stream without one (/dev/stdout, a pipe) takes PDF.
+render::OutputFormat formatOf(const std::string& output, const std::string& path) {
   std::string name = lowerAscii(output);
   if (name.ends_with(".pdf")) return render::OutputFormat::Pdf;
   if (name.ends_with(".png")) return render::OutputFormat::Png;
+  if (platform::isStreamOutput(path)) return render::OutputFormat::Pdf;
   throw UsageError("--output " + output + ": the file's name ends in .pdf or .png");
 }
 
@@ -83,7 +86,8 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   if (args.operands().size() > 1) throw UsageError("give one capture file");
   const std::string& capture = args.operands().front();
   std::string output = args.value("--output").value_or(defaultOutput(capture));
-  render::OutputFormat format = formatOf(output);
+  const std::string outputPath = resolvePath(context.directory, output);
+  render::OutputFormat format = formatOf(output, outputPath);
   render::RenderOptions options;
   // The capture stays: its rendering can be made again, so it is not worth a wait for the disk.
   options.durable = false;
@@ -100,7 +104,6 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   if (auto value = args.value("--envelope")) options.pages.envelope = envelopeOptionValue(*value);
   if (auto value = args.value("--paper")) options.pages.paper = paperOptionValue(*value);
 
-  const std::string outputPath = resolvePath(context.directory, output);
   if (sameFile(context.directory, output, capture)) throw CommandFailure(output + " would replace the capture file itself");
   const std::size_t pageLimit = format == render::OutputFormat::Png ? render::MaxPngFiles : render::MaxRenderedPages;
   const std::string bytes = readNamedFile(context.directory, capture);
