@@ -50,6 +50,36 @@ TEST(PortCommand, ListingSaysWhichLinesOfTheFileItLeftOut) {
   EXPECT_NE(result.err.find("MARKAT.PRT line 2: LPT9=lp"), std::string::npos) << result.err;
 }
 
+// A line of the file goes to the terminal without the bytes it would obey: ESC and BEL of
+// this one would retitle and clear it.
+TEST(PortCommand, ALineWithControlBytesIsShownWithoutThem) {
+  TempDir dir;
+  dir.write("MARKAT.PRT", "\x1b]2;TITLE\x07\x1b[2J=1\nLPT1=\xc2\x9b2J\n");
+  CommandResult result = runMarkatCommand(dir.path(), {"port"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.err.find("MARKAT.PRT line 1: ?]2;TITLE??[2J=1: "), std::string::npos) << result.err;
+  for (std::size_t i = 0; i < result.err.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(result.err[i]);
+    EXPECT_TRUE(byte >= 0x20 || byte == '\n') << "byte " << i;
+    EXPECT_FALSE(byte == 0xc2 && i + 1 < result.err.size() && static_cast<unsigned char>(result.err[i + 1]) == 0x9b);
+  }
+}
+
+// A file of many bad lines is no ports file: it is refused whole, in one line.
+TEST(PortCommand, AFileOverSixtyFourKibibytesIsRefusedWhole) {
+  TempDir dir;
+  std::string bad;
+  while (bad.size() <= 64 * 1024) bad += "not a line of the file\n";
+  dir.write("MARKAT.PRT", "LPT1=lp\n" + bad);
+  CommandResult result = runMarkatCommand(dir.path(), {"port"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "markat port: MARKAT.PRT is larger than 64 KiB: none of it is read (left out)\n");
+  EXPECT_EQ(result.out.substr(0, 20), "LPT1: file LPT1.PRN\n");
+  CommandResult change = runMarkatCommand(dir.path(), {"port", "LPT2", "lp"});
+  EXPECT_EQ(change.status, 1);
+  EXPECT_EQ(dir.read("MARKAT.PRT"), "LPT1=lp\n" + bad);
+}
+
 TEST(PortCommand, SetsOnePortAndKeepsTheRest) {
   TempDir dir;
   dir.write("MARKAT.PRT", "LPT1=lp\nenvelope=DL\n");
