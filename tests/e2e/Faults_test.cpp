@@ -460,5 +460,44 @@ INSTANTIATE_TEST_SUITE_P(Endings, FaultsEnding,
                                            EndingCase{"CtrlC", 0, "130"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class FullDiskEnding : public Faults, public ::testing::WithParamInterface<EndingCase> {};
+
+// The failed write of the record is cut back before the fault is shown, so a run that
+// ends at the prompt, however it ends, leaves the list whole and writable.
+TEST_P(FullDiskEnding, AtTheDiskFullPromptLeavesTheListAsItWas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+  SmallDisk disk(data.path(), "64k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small disk: " << disk.problem();
+  const std::string list = numberedList(27, {5});
+  data.write("ADDRESS.LST", list);
+  TempDir shell;
+  const std::string script = shellQuote(MARKAT_BINARY) + "; echo $? > " + shellQuote(shell.file("status")) +
+                             "; echo " + kShellDone;
+  TmuxPane pane = startAtMainMenu("sh -c " + shellQuote(script));
+  fillDisk(data.file("FILLER.BIN"));
+
+  pane.sendKeys({"a"});
+  ASSERT_TRUE(pane.waitForText("This database contains 28 records.")) << pane.dump();
+  typeLines(pane, {"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345", "", ""});
+  ASSERT_TRUE(pane.waitForText("Is all data correct?")) << pane.dump();
+  pane.sendKeys({"y"});
+  expectRow24Message(pane, kDiskFull);
+  if (GetParam().signal == 0) {
+    pane.sendKeys({"C-c"});
+  } else {
+    const std::vector<pid_t> markat = childProcesses(pane.pid());
+    ASSERT_EQ(markat.size(), 1u);
+    ASSERT_EQ(::kill(markat[0], GetParam().signal), 0);
+  }
+  ASSERT_TRUE(pane.waitForOutput(kShellDone)) << pane.dump();
+  EXPECT_EQ(shell.read("status"), std::string(GetParam().status) + "\n");
+  EXPECT_EQ(visible(data.read("ADDRESS.LST")), visible(list));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, FullDiskEnding,
+                         ::testing::Values(EndingCase{"Term", SIGTERM, "143"}, EndingCase{"Hangup", SIGHUP, "129"},
+                                           EndingCase{"Kill", SIGKILL, "137"}, EndingCase{"CtrlC", 0, "130"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace markat::test
