@@ -415,6 +415,14 @@ struct EndingCase {
 
 std::ostream& operator<<(std::ostream& out, const EndingCase& ending) { return out << ending.name; }
 
+// Ends the program that the pane's shell runs as the case says.
+void endRun(TmuxPane& pane, const EndingCase& ending) {
+  if (ending.signal == 0) return pane.sendKeys({"C-c"});
+  const std::vector<pid_t> markat = childProcesses(pane.pid());
+  ASSERT_EQ(markat.size(), 1u);
+  ASSERT_EQ(::kill(markat[0], ending.signal), 0);
+}
+
 class FaultsEnding : public Faults, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(FaultsEnding, LeavesTheTerminalAsItWasAndTheListWithEveryStoredRecord) {
@@ -439,13 +447,7 @@ TEST_P(FaultsEnding, LeavesTheTerminalAsItWasAndTheListWithEveryStoredRecord) {
   pane.sendText("HALF A NAME");
   ASSERT_TRUE(pane.waitForText("HALF A NAME")) << pane.dump();
 
-  if (GetParam().signal == 0) {
-    pane.sendKeys({"C-c"});
-  } else {
-    const std::vector<pid_t> markat = childProcesses(pane.pid());
-    ASSERT_EQ(markat.size(), 1u);
-    ASSERT_EQ(::kill(markat[0], GetParam().signal), 0);
-  }
+  endRun(pane, GetParam());
   ASSERT_TRUE(pane.waitForOutput(kShellDone)) << pane.dump();
   EXPECT_EQ(shell.read("status"), std::string(GetParam().status) + "\n");
   EXPECT_EQ(shell.read("stty.after"), shell.read("stty.before"));
@@ -482,13 +484,7 @@ TEST_P(FullDiskEnding, AtTheDiskFullPromptLeavesTheListAsItWas) {
   ASSERT_TRUE(pane.waitForText("Is all data correct?")) << pane.dump();
   pane.sendKeys({"y"});
   expectRow24Message(pane, kDiskFull);
-  if (GetParam().signal == 0) {
-    pane.sendKeys({"C-c"});
-  } else {
-    const std::vector<pid_t> markat = childProcesses(pane.pid());
-    ASSERT_EQ(markat.size(), 1u);
-    ASSERT_EQ(::kill(markat[0], GetParam().signal), 0);
-  }
+  endRun(pane, GetParam());
   ASSERT_TRUE(pane.waitForOutput(kShellDone)) << pane.dump();
   EXPECT_EQ(shell.read("status"), std::string(GetParam().status) + "\n");
   EXPECT_EQ(visible(data.read("ADDRESS.LST")), visible(list));
