@@ -1,8 +1,12 @@
 // The real program killed with SIGKILL at random moments while it compacts a large list:
 // the list is always whole, in its old or its compacted form, and the next start works.
+// The same for a capture file while a print job is appended to it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -99,6 +103,64 @@ TEST_F(CrashSafety, KilledWhileSwitchingLists) {
     // The settings are written only on a normal exit, so ADDRESS.LST is still current.
     expectNextRunWorks(dir, "ADDRESS.LST", current);
   }
+}
+
+// markat envelopes to a capture file, as a process of its own; its pid.
+pid_t startEnvelopes(const TempDir& dir, const std::string& capture) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    ::freopen("/dev/null", "w", stderr);
+    ::execl(MARKAT_BINARY, MARKAT_BINARY, "envelopes", "--to", capture.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return child;
+}
+
+// A capture file takes a job whole: a kill at any moment leaves it as it was or with the
+// whole job after the old ones, never a part of it.
+TEST(CaptureCrashSafety, KilledWhileAppendingAJobLeavesTheOldFileOrTheWholeJob) {
+  TempDir dir;
+  std::string list;
+  for (int i = 1; i <= 250; ++i) list += listBytes({{"NAME " + std::to_string(i), "ROAD " + std::to_string(i)}});
+  dir.write("ADDRESS.LST", list);
+  // The job alone, as a run writes it into an empty capture; how long a run takes sets
+  // the range of the kills.
+  int status = 0;
+  const pid_t first = startEnvelopes(dir, "job.prn");
+  ASSERT_EQ(::waitpid(first, &status, 0), first);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string job = dir.read("job.prn");
+  ASSERT_FALSE(job.empty());
+  // Earlier jobs make the capture large, so that a kill can land while it is appended.
+  std::string old;
+  while (old.size() < 8u << 20) old += job;
+  dir.write("cap.prn", old);
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t second = startEnvelopes(dir, "cap.prn");
+  ASSERT_EQ(::waitpid(second, &status, 0), second);
+  const int runMs = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+  ASSERT_EQ(dir.read("cap.prn"), old + job);
+
+  std::mt19937 rng(1616);
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    dir.write("cap.prn", old);
+    const pid_t child = startEnvelopes(dir, "cap.prn");
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, runMs + 5)(rng)));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string after = dir.read("cap.prn");
+    EXPECT_TRUE(after == old || after == old + job)
+        << "the capture was " << after.size() << " bytes: old " << old.size() << ", job " << job.size();
+  }
+  // What a kill left beside the capture goes with the next job.
+  dir.write("cap.prn", old);
+  const pid_t last = startEnvelopes(dir, "cap.prn");
+  ASSERT_EQ(::waitpid(last, &status, 0), last);
+  EXPECT_EQ(dir.read("cap.prn"), old + job);
+  EXPECT_FALSE(dir.exists("cap.prn.$$$"));
 }
 
 }  // namespace
