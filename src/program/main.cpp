@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -147,8 +148,11 @@ int main(int argc, char** argv) {
     int signal = console.terminationSignal();
     if (result.exitStatus != 0 && signal != 0 && signal != SIGINT)
       result = {128 + signal, std::string("MARKAT ended (") + strsignal(signal) + ") without saving its settings."};
-  } catch (const std::exception& error) {
+  } catch (const std::bad_alloc&) {
     // The console has been destroyed on the way here, so the terminal is usable for this.
+    std::fprintf(stderr, "markat: not enough memory to go on; every record confirmed is on disk\n");
+    return 1;
+  } catch (const std::exception& error) {
     std::fprintf(stderr, "markat: %s\n", error.what());
     return 1;
   }

@@ -50,7 +50,8 @@ std::optional<int> runCommand(const std::vector<std::string>& words, const Comma
                    name.c_str());
       return 2;
     } catch (const OutputClosed&) {
-      // As a command killed by the broken pipe would end, for any size of output.
+      // The reader has what it wanted: quietly and with 0, as when all of a small output
+      // fitted into the pipe before the reader left, for any size of output.
       return 0;
     } catch (const std::bad_alloc&) {
       std::fprintf(context.err, "markat %s: not enough memory to finish\n", name.c_str());

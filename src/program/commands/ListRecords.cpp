@@ -1,12 +1,17 @@
 #include "program/commands/ListRecords.h"
 
+#include "program/commands/CommandContext.h"
+
 namespace markat::app {
 
 std::vector<db::AddressRecord> readListRecords(platform::FileSystem& files, const std::string& listFile) {
-  const std::string bytes = files.readFile(listFile);
-  std::vector<db::AddressRecord> records(bytes.size() / db::RecordSize);
-  for (std::size_t i = 0; i < records.size(); ++i) bytes.copy(records[i].bytes.data(), db::RecordSize, i * db::RecordSize);
-  return records;
+  return withMemoryFor("read " + listFile, [&] {
+    const std::string bytes = files.readFile(listFile);
+    std::vector<db::AddressRecord> records(bytes.size() / db::RecordSize);
+    for (std::size_t i = 0; i < records.size(); ++i)
+      bytes.copy(records[i].bytes.data(), db::RecordSize, i * db::RecordSize);
+    return records;
+  });
 }
 
 exchange::RecordLines linesOf(const db::AddressRecord& record) {
