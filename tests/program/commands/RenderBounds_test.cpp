@@ -71,17 +71,17 @@ TEST_P(RenderBomb, StopsAtTheBoundWithAMessageAndStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bombs, RenderBomb,
-    ::testing::Values(BombCase{"FormFeedsToPdf", std::string(20000, '\f'), {}, "holds more than 10000 pages"},
-                      BombCase{"FormFeedsToPng", std::string(1500, '\f'), {"--dpi", "72", "--output", "b.png"},
+    ::testing::Values(BombCase{"FormFeedsToPdf", "\x1b""E" + std::string(20000, '\f'), {}, "holds more than 10000 pages"},
+                      BombCase{"FormFeedsToPng", "\x1b""E" + std::string(1500, '\f'), {"--dpi", "72", "--output", "b.png"},
                                "holds more than 1000 pages"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderBounds, TheFirstTenThousandPagesAreWrittenAndNoMore) {
   TempDir dir;
-  dir.write("bomb.prn", std::string(20000, '\f'));
+  dir.write("bomb.prn", "\x1b""E" + std::string(20000, '\f'));
   ASSERT_EQ(runMarkatCommand(dir.path(), {"render", "bomb.prn"}).status, 1);
   EXPECT_TRUE(holds(shellOutput("pdfinfo " + dir.file("bomb.pdf")), "Pages:           10000"));
-  dir.write("few.prn", std::string(1500, '\f'));
+  dir.write("few.prn", "\x1b""E" + std::string(1500, '\f'));
   ASSERT_EQ(runMarkatCommand(dir.path(), {"render", "--dpi", "72", "--output", "few.png", "few.prn"}).status, 1);
   EXPECT_TRUE(dir.exists("few-1000.png"));
   EXPECT_FALSE(dir.exists("few-1001.png"));
