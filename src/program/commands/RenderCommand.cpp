@@ -112,7 +112,10 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   std::vector<render::Job> jobs =
       withMemoryFor("read " + capture, [&] { return render::readPcl(bytes, options.pages, pageLimit); });
 
-  auto [pages, skipped] = withMemoryFor("read " + capture, [&] { return render::pagesOfJobs(jobs); });
+  // Not a structured binding: a lambda below captures the pages, which clang 14 refuses for bindings.
+  render::ReadPages read = withMemoryFor("read " + capture, [&] { return render::pagesOfJobs(jobs); });
+  std::vector<render::Page>& pages = read.pages;
+  const std::vector<render::SkippedEscape>& skipped = read.skipped;
   const bool cut = pages.size() > pageLimit;
   if (cut) pages.resize(pageLimit);
   std::size_t envelopes = 0;
