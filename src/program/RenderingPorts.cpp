@@ -6,6 +6,10 @@
 namespace markat::app {
 namespace {
 
+const char* titleOf(render::JobKind kind) {
+  return kind == render::JobKind::Envelope ? "MARKAT envelope" : "MARKAT listing";
+}
+
 // The job's pages, or none for a job that prints nothing (there is nothing to hand over).
 std::vector<render::Page> pagesOf(const std::string& job, const render::PageOptions& options,
                                   render::JobKind& firstKind) {
@@ -37,10 +41,14 @@ void CupsPrintPort::finish() {
   render::JobKind kind{};
   std::vector<render::Page> pages = pagesOf(job_, pages_, kind);
   if (!pages.empty()) {
-    const char* title = kind == render::JobKind::Envelope ? "MARKAT envelope" : "MARKAT listing";
-    throwUnlessDone(render::printPagesThroughCups(pages, queue_, title));
+    throwUnlessDone(render::printPagesThroughCups(pages, queue_, titleOf(kind)));
   }
   job_.clear();
+}
+
+std::string printJobTitle(std::string_view job) {
+  std::vector<render::Job> jobs = render::readPcl(job);
+  return titleOf(jobs.empty() ? render::JobKind::Listing : jobs.front().kind);
 }
 
 std::unique_ptr<platform::PrinterPort> openRenderingPort(const std::string& destination, const std::string& directory,

@@ -16,6 +16,10 @@
 
 namespace markat::app {
 
+// What a job is called in a print queue: "MARKAT envelope" or "MARKAT listing", by the
+// kind of its first job.
+std::string printJobTitle(std::string_view job);
+
 // The port a rendering destination leads to, FILE taken from the data directory when it
 // is relative; nullptr for a destination of any other kind. Throws IoError (Other) for a
 // queue that is not a queue name.

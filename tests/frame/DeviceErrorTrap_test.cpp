@@ -228,9 +228,11 @@ TEST_P(EscAtTheTrap, AbandonsThePrintJobForTheMainMenu) {
 INSTANTIATE_TEST_SUITE_P(
     DeviceErrorTrap, EscAtTheTrap,
     ::testing::Values(PrintCommandCase{"QuickPrint", typeQuickPrintEnvelope},
-                      PrintCommandCase{"Listing", [](platform::ScriptedConsole& keys) { keys.key('N'); }},
+                      PrintCommandCase{"Listing", [](platform::ScriptedConsole& keys) { keys.key('N').key('P'); }},
                       PrintCommandCase{"F4", [](platform::ScriptedConsole& keys) {
-                                         keys.key(platform::Key::extended(platform::Scan::F4)).key(' ').line("1");  // the key lets F4 act
+                                         // The key lets F4 act; the port opens once the envelope is loaded.
+                                         keys.key(platform::Key::extended(platform::Scan::F4)).key(' ').line("1");
+                                         keys.line("").key(' ');
                                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,7 +3,8 @@
 namespace markat::print {
 
 std::unique_ptr<PortSink> openPrintJob(app::RunState& state) {
-  return std::make_unique<PortSink>(state.printers, state.faults, state.settings.printerPort);
+  // A key that cancels the print acts also while the port waits for its printer.
+  return std::make_unique<PortSink>(state.printers, state.faults, state.settings.printerPort, hotKeyBoundary(state));
 }
 
 std::optional<std::string> barcodeNotice(app::RunState& state) {

@@ -12,7 +12,7 @@
 
 namespace markat::print {
 
-// The port of the current settings, open for one job.
+// One job on the port of the current settings, opened with its first byte.
 std::unique_ptr<PortSink> openPrintJob(app::RunState& state);
 
 // What the loading instructions tell of the envelope's bar code, with bar codes on: why
