@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +98,9 @@ std::string TcpPrinter::readConnection(int connection, bool special) {
   const bool hangsUp = special && (manner_ == TcpManner::HangsUp || manner_ == TcpManner::Resets);
   char buffer[4096];
   while (!(hangsUp && bytes.size() >= hangUpAfter_)) {
-    ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+    // A printer that hangs up reads no further than it says: the rest stays unread.
+    const std::size_t most = hangsUp ? std::min(sizeof buffer, hangUpAfter_ - bytes.size()) : sizeof buffer;
+    ssize_t got = ::recv(connection, buffer, most, 0);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
