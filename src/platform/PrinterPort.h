@@ -33,6 +33,9 @@ class PrinterPort {
   // How many bytes of the job may have reached the printer: held() and those it may have
   // printed without our knowing (a network printer that failed part-way).
   virtual std::uint64_t reached() const { return held(); }
+  // What the printer made of the job once it was handed over, for the user ("job eve-42",
+  // "job eve-42, not yet printed"); empty when there is nothing more to say.
+  virtual std::string handedOverAs() const { return {}; }
   virtual void setWaitCheck(WaitCheck check) { waitCheck_ = std::move(check); }
 
  protected:

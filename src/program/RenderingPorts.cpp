@@ -18,6 +18,19 @@ std::vector<render::Page> pagesOf(const std::string& job, const render::PageOpti
   return render::pagesOfJobs(jobs).pages;
 }
 
+const char* standingText(render::JobStanding standing) {
+  switch (standing) {
+    case render::JobStanding::NotYetPrinted:
+      return ", not yet printed";
+    case render::JobStanding::Held:
+      return ", held in the queue";
+    case render::JobStanding::QueueStopped:
+      return ", its queue stopped";
+    default:
+      return "";
+  }
+}
+
 void throwUnlessDone(const render::RenderReport& report) {
   if (!report.ok) throw platform::IoError(platform::IoCondition::PrinterNotResponding, report.reason);
 }
@@ -31,8 +44,8 @@ void RenderedFilePort::finish() {
   job_.clear();
 }
 
-CupsPrintPort::CupsPrintPort(std::string queue, render::PageOptions pages)
-    : queue_(std::move(queue)), pages_(std::move(pages)) {
+CupsPrintPort::CupsPrintPort(std::string queue, render::PageOptions pages, render::PrintWaits waits)
+    : queue_(std::move(queue)), pages_(std::move(pages)), waits_(std::move(waits)) {
   if (!queue_.empty() && !platform::isQueueName(queue_))
     throw platform::IoError(platform::IoCondition::Other, "print:" + queue_ + " is not a print queue name");
 }
@@ -41,7 +54,12 @@ void CupsPrintPort::finish() {
   render::JobKind kind{};
   std::vector<render::Page> pages = pagesOf(job_, pages_, kind);
   if (!pages.empty()) {
-    throwUnlessDone(render::printPagesThroughCups(pages, queue_, titleOf(kind)));
+    render::PrintWaits waits = waits_;
+    waits.check = waitCheck();
+    const render::RenderReport report = render::printPagesThroughCups(pages, queue_, titleOf(kind), waits);
+    if (report.mediaRefused) throw platform::IoError(platform::IoCondition::PrinterUnusable, report.reason);
+    throwUnlessDone(report);
+    handedOverAs_ = "job " + report.cupsJobName + standingText(report.standing);
   }
   job_.clear();
 }

@@ -48,6 +48,7 @@ class NamedPort : public PrinterPort {
   void finish() override { namingFaults(destination_, [&] { channel_->finish(); }); }
   std::uint64_t held() const override { return channel_->held(); }
   std::uint64_t reached() const override { return channel_->reached(); }
+  std::string handedOverAs() const override { return channel_->handedOverAs(); }
   void setWaitCheck(WaitCheck check) override { channel_->setWaitCheck(std::move(check)); }
 
  private:

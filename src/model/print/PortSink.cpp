@@ -24,6 +24,7 @@ void PortSink::close() {
   if (!port_) return;
   if (sent_ > 0) platform::retryOnFault(faults_, [&] { port_->finish(); });
   handedOver_ = sent_ > 0;
+  handedOverAs_ = port_->handedOverAs();
   port_.reset();
 }
 

@@ -33,6 +33,8 @@ class PortSink : public ByteSink {
   // How many may have reached it (see PrinterPort::reached).
   std::uint64_t reached() const;
   std::uint64_t sent() const { return sent_; }
+  // What the printer made of the closed job (see PrinterPort::handedOverAs).
+  const std::string& handedOverAs() const { return handedOverAs_; }
 
  private:
   platform::PrinterPortFactory& ports_;
@@ -42,6 +44,7 @@ class PortSink : public ByteSink {
   std::unique_ptr<platform::PrinterPort> port_;
   std::uint64_t sent_ = 0;
   bool handedOver_ = false;
+  std::string handedOverAs_;
 };
 
 }  // namespace markat::print

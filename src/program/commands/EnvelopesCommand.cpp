@@ -133,7 +133,7 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   const print::JobBarcodes barcodes =
       startBarcodes(files.get(), barcodeSettings, isOn(settings.printBarCode), numbers.size(), context.err);
   std::uint64_t piece = 0;
-  runEnvelopeJob(
+  const std::string handedOverAs = runEnvelopeJob(
       numbers,
       [&](long long n) {
         print::EnvelopeJob job =
@@ -144,8 +144,8 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
       ports, settings.printerPort, ::isatty(::fileno(context.err)) ? context.err : nullptr);
   const int port = app::portNumber(settings.printerPort);
   const std::string where = to ? *to : settings.printerPort + " (" + ports.destination(port) + ")";
-  std::fprintf(context.err, "sent %s to %s\n",
-               counted(numbers.size(), "envelope", "envelopes").c_str(), where.c_str());
+  std::fprintf(context.err, "sent %s to %s%s\n", counted(numbers.size(), "envelope", "envelopes").c_str(),
+               where.c_str(), handedOverAs.empty() ? "" : (" as " + handedOverAs).c_str());
   return 0;
 }
 

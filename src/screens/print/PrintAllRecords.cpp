@@ -60,7 +60,7 @@ void printAllRecords(app::RunState& state) {
   // The printer is taken with the listing's first byte; a hot key may abandon it between rows.
   std::unique_ptr<PortSink> job = openPrintJob(state);
   printListing(records, state.settings.pc8SymbolSet, *job, hotKeyBoundary(state));
-  job->close();
+  finishPrintJob(state, *job);
 }
 
 }  // namespace markat::print

@@ -40,7 +40,7 @@ void printEnvelopeFromRecord(app::RunState& state) {
   // The printer is taken only now: a network printer is not held while the user types.
   std::unique_ptr<PortSink> job = openPrintJob(state);
   printEnvelope(envelope, *job, hotKeyBoundary(state));
-  job->close();
+  finishPrintJob(state, *job);
 }
 
 }  // namespace markat::print

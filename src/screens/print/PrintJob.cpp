@@ -1,5 +1,8 @@
 #include "screens/print/PrintJob.h"
 
+#include "frame/Colours.h"
+#include "frame/ScreenPieces.h"
+
 namespace markat::print {
 
 std::unique_ptr<PortSink> openPrintJob(app::RunState& state) {
@@ -18,6 +21,17 @@ void giveBarcode(app::RunState& state, EnvelopeJob& job) {
 
 StepBoundary hotKeyBoundary(app::RunState& state) {
   return [&keyboard = state.keyboard] { keyboard.checkpoint(); };
+}
+
+void finishPrintJob(app::RunState& state, PortSink& job) {
+  constexpr int NoteMs = 3000;
+  job.close();
+  if (job.handedOverAs().empty()) return;
+  platform::Screen& s = state.screen;
+  s.setColour(app::Colour::Normal);
+  s.clearRows(23, 23);
+  app::put(s, 23, 5, app::Colour::Bright, ("sent as " + job.handedOverAs()).substr(0, platform::ScreenCols - 4));
+  state.keyboard.pauseFor(NoteMs);
 }
 
 }  // namespace markat::print

@@ -26,4 +26,8 @@ void giveBarcode(app::RunState& state, EnvelopeJob& job);
 // A hot key pressed while the printout is sent acts here and abandons it.
 StepBoundary hotKeyBoundary(app::RunState& state);
 
+// Hands the job over; what the printer made of it ("sent as job eve-42") stays on row 23
+// for a few seconds, or until a key.
+void finishPrintJob(app::RunState& state, PortSink& job);
+
 }  // namespace markat::print

@@ -67,7 +67,7 @@ void quickPrintEnvelope(app::RunState& state) {
   EnvelopeJob envelope = forTypedLines(lines, state.settings, loadReturnAddress(state.files), attentionText);
   giveBarcode(state, envelope);
   printEnvelope(envelope, *job, hotKeyBoundary(state));
-  job->close();
+  finishPrintJob(state, *job);
 }
 
 }  // namespace markat::print
