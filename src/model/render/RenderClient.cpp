@@ -135,6 +135,31 @@ std::string mediaNames(const char* ippNames) {
 
 }  // namespace
 
+std::vector<double> runWidths(const std::vector<TextRun>& runs) {
+  std::vector<double> widths(runs.size(), 0);
+  std::vector<Page> proportional(1);  // outlives the document, which points into it
+  std::vector<std::size_t> measured;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].fixedPitch) {
+      std::size_t characters = 0;
+      for (char c : runs[i].text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      widths[i] = static_cast<double>(characters) / runs[i].pitchCpi;
+    } else {
+      proportional[0].texts.push_back(runs[i]);
+      measured.push_back(i);
+    }
+  }
+  if (measured.empty()) return widths;
+  Module& m = renderModule();
+  void* measure = m.library ? m.library->symbol("markat_render_measure_v1") : nullptr;
+  if (!measure) return widths;
+  Document document(proportional);
+  std::vector<double> found(measured.size(), 0);
+  reinterpret_cast<markat_render_measure_v1_fn>(measure)(document.texts[0].data(), measured.size(), found.data());
+  for (std::size_t k = 0; k < measured.size(); ++k) widths[measured[k]] = found[k];
+  return widths;
+}
+
 RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat format, const std::string& path,
                                const RenderOptions& options) {
   RenderReport report;

@@ -52,6 +52,10 @@ RenderReport renderToFile(std::string_view pcl, OutputFormat format, const std::
 RenderReport printThroughCups(std::string_view pcl, const std::string& queue, const RenderOptions& options,
                               const std::string& title, const PrintWaits& waits = {});
 
+// How far each run reaches from its start, in inches: a fixed-pitch run by its pitch, a
+// proportional one by its face as the renderer draws it (0 when the renderer cannot load).
+std::vector<double> runWidths(const std::vector<TextRun>& runs);
+
 // The same for pages already read.
 RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat format, const std::string& path,
                                const RenderOptions& options = {});

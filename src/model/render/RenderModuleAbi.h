@@ -86,8 +86,12 @@ typedef void (*markat_render_print_v2_fn)(const markat_render_document_v1* docum
                                           const char* title, const markat_print_options_v2* options,
                                           markat_print_result_v2* result);
 
+/* markat_render.so: how far each text reaches from its start, in inches, by its face's advances. */
+typedef void (*markat_render_measure_v1_fn)(const markat_render_text_v1* texts, size_t count, double* widths_in);
+
 void markat_render_to_file_v2(const markat_render_document_v1* document, int format, const char* path, int dpi,
                               int flags, markat_render_result_v1* result);
+void markat_render_measure_v1(const markat_render_text_v1* texts, size_t count, double* widths_in);
 void markat_render_print_v2(const markat_render_document_v1* document, const char* queue, const char* title,
                             const markat_print_options_v2* options, markat_print_result_v2* result);
 

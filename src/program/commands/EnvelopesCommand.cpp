@@ -8,6 +8,7 @@
 
 #include "model/print/JobBarcodes.h"
 #include "model/print/ReturnAddressFile.h"
+#include "model/render/EnvelopeFit.h"
 #include "model/settings/ImbSettings.h"
 #include "model/settings/PortDestination.h"
 #include "model/settings/PortsFile.h"
@@ -133,11 +134,17 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   const print::JobBarcodes barcodes =
       startBarcodes(files.get(), barcodeSettings, isOn(settings.printBarCode), numbers.size(), context.err);
   std::uint64_t piece = 0;
+  const auto envelopeOf = [&](long long n) {
+    return print::forStoredRecord(records[static_cast<std::size_t>(n - 1)], settings, returnAddress, attention);
+  };
+  // Told before anything is sent, and printed all the same.
+  for (long long n : numbers)
+    if (auto warning = render::envelopeFitWarning(envelopeOf(n), printer.pages.envelope))
+      std::fprintf(context.err, "record %lld: %s\n", n, warning->c_str());
   const std::string handedOverAs = runEnvelopeJob(
       numbers,
       [&](long long n) {
-        print::EnvelopeJob job =
-            print::forStoredRecord(records[static_cast<std::size_t>(n - 1)], settings, returnAddress, attention);
+        print::EnvelopeJob job = envelopeOf(n);
         barcodes.apply(job, piece++);
         return job;
       },

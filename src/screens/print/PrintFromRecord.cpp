@@ -34,12 +34,15 @@ void printEnvelopeFromRecord(app::RunState& state) {
   for (int k = 1; k <= db::LinesPerRecord; ++k) s.writeAt(11 + k, 40, state.currentRecord.line(k));
 
   attentionText = promptAttentionLine(state, LoadingVariant::DatabasePrint);
-  if (!showLoadingInstructions(state, LoadingVariant::DatabasePrint)) return;
-  EnvelopeJob envelope = forStoredRecord(state.currentRecord, state.settings, loadReturnAddress(state.files), attentionText);
-  giveBarcode(state, envelope);
+  const auto envelope = [&] {
+    return forStoredRecord(state.currentRecord, state.settings, loadReturnAddress(state.files), attentionText);
+  };
+  if (!showLoadingInstructions(state, LoadingVariant::DatabasePrint, envelope())) return;
+  EnvelopeJob printed = envelope();
+  giveBarcode(state, printed);
   // The printer is taken only now: a network printer is not held while the user types.
   std::unique_ptr<PortSink> job = openPrintJob(state);
-  printEnvelope(envelope, *job, hotKeyBoundary(state));
+  printEnvelope(printed, *job, hotKeyBoundary(state));
   finishPrintJob(state, *job);
 }
 

@@ -360,6 +360,19 @@ INSTANTIATE_TEST_SUITE_P(
                     SocketPrinterCase{"KeepsTalking", TcpManner::KeepsTalking, 0, 0, "sent 250 envelopes to"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each envelope that would run off the envelope in force is named, and printed all the same.
+TEST(EnvelopesCommand, EnvelopesThatDoNotFitTheEnvelopeAreToldAndStillSent) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", listBytes({{"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345"},
+                                      {"ANNE TREMBLAY", "1909 Av. des Canadiens-de-Mont", "MONTREAL QC H3B 2S2"}}));
+  CommandResult result = runMarkatCommand(dir.path(), {"envelopes", "--envelope", "C6", "--to", "out.prn"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(holds(result.err, "record 2: the address runs past the right edge of a C6 envelope at these margins\n"))
+      << result.err;
+  EXPECT_FALSE(holds(result.err, "record 1:")) << result.err;
+  EXPECT_TRUE(holds(result.err, "sent 2 envelopes to out.prn")) << result.err;
+}
+
 TEST(EnvelopesCommand, AJobThatFailsAsItIsHandedOverCountsNothingAsSent) {
   TempDir dir;
   dir.write("ADDRESS.LST", kList);

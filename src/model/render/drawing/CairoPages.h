@@ -11,6 +11,8 @@ namespace markat::render::drawing {
 bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std::string& reason);
 // One page as PNG bytes at dpi.
 bool renderPng(const markat_render_page_v1& page, int dpi, std::string& png, std::string& reason);
+// How far each text reaches from its start, in inches, by its face's advances.
+void measureTexts(const markat_render_text_v1* texts, size_t count, double* widthsIn);
 // bytes put at path atomically: a temporary file beside it, renamed over it; with sync,
 // its data on disk first, so that a crash leaves the old file or the new one whole.
 bool replaceFile(const std::string& path, const std::string& bytes, bool sync, std::string& reason);
