@@ -3,9 +3,6 @@
 // each (140 MB) with the peak memory of both, and `markat envelopes` of 250 records to a
 // capture file, with POSTNET and with Intelligent Mail barcodes. Medians of several runs.
 //   markat_exchange_bench [--runs N]
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,14 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "TimedRun.h"
 #include "support/GeneratedContacts.h"
 #include "model/lists/AddressRecord.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using markat::bench::timedRun;
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "markat_exchange_bench: %s\n", what.c_str());
@@ -38,27 +34,6 @@ void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
   if (!out) fail("cannot write " + path);
-}
-
-// Runs the program in the directory, its output dropped; the wall time in milliseconds.
-double timedRun(const std::string& directory, const std::vector<std::string>& argv) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) fail("cannot start " + argv[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(argv[0] + " " + argv[1] + " failed");
-  return ms;
 }
 
 // A phone's export: the generated cards, each with a photo of photoBytes base64

@@ -1,5 +1,6 @@
 #include "frame/DeviceErrorTrap.h"
 
+#include <algorithm>
 #include <array>
 
 #include "frame/Colours.h"
@@ -56,15 +57,28 @@ class SavedRow {
   std::array<platform::Cell, platform::ScreenCols> cells_{};
 };
 
+// A long text loses its middle (usually a path): its beginning says what failed, its end
+// is the system's reason.
+std::string cutMiddle(const std::string& text, std::size_t room) {
+  if (text.size() <= room) return text;
+  const std::size_t head = std::min<std::size_t>(20, (room - 3) / 2);
+  return text.substr(0, head) + "..." + text.substr(text.size() - (room - head - 3));
+}
+
+// What failed and why in room: the reason stays whole while the subject (a destination, a
+// path) can give way.
+std::string reportIn(const platform::IoError& error, std::size_t room) {
+  const std::string report = error.report();
+  const std::size_t reasonRoom = error.reason.size() + 2;
+  if (report.size() <= room || error.subject.empty() || reasonRoom + 10 > room) return cutMiddle(report, room);
+  return cutMiddle(error.subject, room - reasonRoom) + ": " + error.reason;
+}
+
 // Nothing at the machine can mend this: say so on row 24, then end without saving.
 void reportFatal(platform::Screen& screen, const platform::IoError& error) {
   screen.clearRows(MessageRow, MessageRow);
-  // A long text loses its middle (usually a path), so the system's reason stays readable.
   const std::string suffix = " - press a key to end.";
-  std::string text = error.what();
-  const std::size_t room = platform::ScreenCols - suffix.size();
-  if (text.size() > room) text = text.substr(0, 20) + "..." + text.substr(text.size() - (room - 23));
-  screen.writeAt(MessageRow, 1, text + suffix);
+  screen.writeAt(MessageRow, 1, cutMiddle(error.what(), platform::ScreenCols - suffix.size()) + suffix);
 }
 
 }  // namespace
@@ -82,12 +96,10 @@ void DeviceErrorTrap::onFault(const platform::IoError& error) {
   screen_.bell();
   screen_.resetScrollWindow();
   if (message) {
-    // Cut at column 80, but the way out stays in sight: a long reason is cut, not the hint.
+    // Cut at column 80, but the way out stays in sight: a long report loses its middle.
     const std::size_t width = platform::ScreenCols - DetailColumn + 1;
-    const std::string_view end = diskFault && mayLeave ? " - Esc ends without writing it" : message->detailEnd;
-    std::string report = error.report();
-    if (!end.empty() && report.size() + end.size() > width) report = report.substr(0, width - end.size() - 3) + "...";
-    const std::string detail = report + std::string(end);
+    const std::string end = diskFault && mayLeave ? " - Esc ends without writing it" : message->detailEnd;
+    const std::string detail = reportIn(error, width - end.size()) + end;
     screen_.setColour(Colour::Normal);
     screen_.clearRows(DetailRow, DetailRow);
     screen_.writeAt(DetailRow, DetailColumn, detail.substr(0, width));

@@ -1,5 +1,7 @@
 #include "frame/HotKeys.h"
 
+#include <time.h>
+
 #include "model/exchange/Cp437Transliterator.h"
 #include "platform/LineEditor.h"
 
@@ -139,6 +141,20 @@ void Keyboard::checkpoint() {
       typeAhead_ = key;
   }
   actOnPending();
+}
+
+void Keyboard::pauseFor(int ms) {
+  console_.render(screen_);
+  constexpr int StepMs = 50;
+  for (int waited = 0; waited < ms && !typeAhead_; waited += StepMs) {
+    if (auto key = console_.pollKey()) {
+      if (key->isBreak) throw BreakInterrupt{};
+      return;
+    }
+    const timespec step{0, StepMs * 1000000L};
+    ::nanosleep(&step, nullptr);
+  }
+  typeAhead_.reset();
 }
 
 void Keyboard::discardInput() {

@@ -55,6 +55,8 @@ class Keyboard {
   // A boundary between two steps of the program: input that arrived meanwhile is taken
   // in, and a pending hot key acts.
   void checkpoint();
+  // Shows the screen and waits up to ms for any key, which is taken and dropped.
+  void pauseFor(int ms);
 
   // Brings the console up to date with the screen.
   void show() { console_.render(screen_); }

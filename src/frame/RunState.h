@@ -11,6 +11,7 @@
 #include "platform/PrinterPort.h"
 #include "platform/Screen.h"
 #include "model/print/ReturnAddressFile.h"
+#include "model/render/PageSizes.h"
 
 namespace markat::app {
 
@@ -41,6 +42,10 @@ struct RunState {
   db::AddressRecord returnAddress{};
   print::ReturnAddressList returnAddressList;
   int returnAddressIndex = 0;
+
+  // What envelopes are printed on (--envelope, the ports file): the loading box says when
+  // one would not fit it.
+  render::PageSize envelope = render::defaultEnvelope();
 
   BrowsePage browsePage;
   bool logoShown = false;

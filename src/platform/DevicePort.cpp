@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/PortWait.h"
+
 namespace markat::platform {
 namespace {
 
@@ -63,16 +65,15 @@ void DevicePort::write(std::string_view bytes) {
     ssize_t done = ::write(fd_, bytes.data(), bytes.size());
     if (done >= 0) {
       bytes.remove_prefix(static_cast<std::size_t>(done));
+      held_ += static_cast<std::uint64_t>(done);
       continue;
     }
     if (errno == EINTR) continue;
     if (errno != EAGAIN) fail(errno);
     // The device is busy: wait for room, but not for ever.
-    pollfd waiting{fd_, POLLOUT, 0};
-    int ready = ::poll(&waiting, 1, stallTimeoutMs_);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) fail(ready == 0 ? ETIMEDOUT : errno);
-    if (waiting.revents & (POLLERR | POLLHUP)) fail(EPIPE);
+    const short came = waitForEvents(fd_, POLLOUT, stallTimeoutMs_, waitCheck());
+    if (came == 0) fail(ETIMEDOUT);
+    if (came & (POLLERR | POLLHUP)) fail(EPIPE);
   }
 }
 

@@ -22,6 +22,8 @@ class DevicePort : public PrinterPort {
   // repeated bytes.
   void write(std::string_view bytes) override;
   void finish() override;
+  // Every byte written went to the device.
+  std::uint64_t held() const override { return held_; }
 
  private:
   void openDevice();
@@ -31,6 +33,7 @@ class DevicePort : public PrinterPort {
   std::string path_;
   int stallTimeoutMs_;
   int fd_ = -1;
+  std::uint64_t held_ = 0;
 };
 
 }  // namespace markat::platform

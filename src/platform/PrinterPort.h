@@ -1,5 +1,7 @@
 #pragma once
 // A printer port: raw bytes out, nothing read back. One job from open to finish().
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +9,13 @@
 #include "platform/IoError.h"
 
 namespace markat::platform {
+
+// Called again and again while a port waits for its printer or the spooler; whatever it
+// throws abandons the job there (a key that cancels the print acts at once).
+using WaitCheck = std::function<void()>;
+
+// How often a waiting port calls its check.
+constexpr int WaitTickMs = 100;
 
 class PrinterPort {
  public:
@@ -17,6 +26,26 @@ class PrinterPort {
   virtual void write(std::string_view bytes) = 0;
   // Flushes and hands the job over; throws IoError like write.
   virtual void finish() = 0;
+  // How many bytes of the job, from its first, the printer is known to hold before the
+  // job is handed over: a device's as they are written, a network printer's as it
+  // acknowledges them. A port that collects the job holds none of it until finish().
+  virtual std::uint64_t held() const { return 0; }
+  // How many bytes of the job may have reached the printer: held() and those it may have
+  // printed without our knowing (a network printer that failed part-way).
+  virtual std::uint64_t reached() const { return held(); }
+  // What the printer made of the job once it was handed over, for the user ("job eve-42",
+  // "job eve-42, not yet printed"); empty when there is nothing more to say.
+  virtual std::string handedOverAs() const { return {}; }
+  virtual void setWaitCheck(WaitCheck check) { waitCheck_ = std::move(check); }
+
+ protected:
+  void checkWhileWaiting() const {
+    if (waitCheck_) waitCheck_();
+  }
+  const WaitCheck& waitCheck() const { return waitCheck_; }
+
+ private:
+  WaitCheck waitCheck_;
 };
 
 // Opens the port a printer-port setting ("LPT1:" to "LPT3:", any case) leads to.

@@ -1,17 +1,23 @@
 #include "platform/SpoolerPort.h"
 
 #include <fcntl.h>
+#include <netdb.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/PortWait.h"
 
 extern char** environ;
 
@@ -33,10 +39,47 @@ struct LpOutcome {
   std::string problem;    // otherwise: what went wrong, for the message
 };
 
-std::int64_t nowMs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+// lp that is left (a key cancelled the print) is ended, so no job goes in after all.
+void endLp(pid_t pid) {
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Whether anything takes connections where the scheduler should be; lp says only that
+// the printer does not exist when nothing does.
+bool schedulerReachable(const std::string& server) {
+  int fd = -1;
+  if (server.starts_with('/')) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (server.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, server.c_str(), server.size() + 1);
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool reached = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return reached;
+  }
+  std::string host = server, port = "631";
+  if (std::size_t colon = server.rfind(':'); colon != std::string::npos && server.find(':') == colon) {
+    host = server.substr(0, colon);
+    port = server.substr(colon + 1);
+  }
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return false;
+  bool reached = false;
+  for (addrinfo* a = found; a && !reached; a = a->ai_next) {
+    fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    reached = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+    ::close(fd);
+  }
+  ::freeaddrinfo(found);
+  return reached;
 }
 
 // The first line of what lp complained ("lp: Error - ..."), in the spooler's own words.
@@ -47,10 +90,10 @@ std::string firstLine(const std::string& text) {
 }
 
 // Feeds the job to lp and reads its complaints, without letting either pipe block.
-LpOutcome feedAndWait(pid_t pid, int toLp, int fromLp, std::string_view job, int timeoutMs) {
+LpOutcome feedAndWait(pid_t pid, int toLp, int fromLp, std::string_view job, int timeoutMs, const WaitCheck& check) {
   LpOutcome outcome;
   std::string complaints;
-  const std::int64_t deadline = nowMs() + timeoutMs;
+  const std::int64_t deadline = monotonicMs() + timeoutMs;
   bool timedOut = false;
   bool inputBroken = false;
   // Until lp has taken the whole job and closed its standard error.
@@ -67,9 +110,20 @@ LpOutcome feedAndWait(pid_t pid, int toLp, int fromLp, std::string_view job, int
       fds[count] = {toLp, POLLOUT, 0};
       jobWanted = &fds[count++];
     }
-    const std::int64_t left = deadline - nowMs();
-    int ready = left > 0 ? ::poll(fds, count, static_cast<int>(left)) : 0;
+    const std::int64_t left = deadline - monotonicMs();
+    int ready = left > 0 ? ::poll(fds, count, static_cast<int>(std::min<std::int64_t>(left, WaitTickMs))) : 0;
     if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && left > 0) {
+      try {
+        if (check) check();
+      } catch (...) {
+        closeFd(toLp);
+        closeFd(fromLp);
+        endLp(pid);
+        throw;
+      }
+      continue;
+    }
     if (ready <= 0) {
       timedOut = true;
       break;
@@ -102,7 +156,7 @@ LpOutcome feedAndWait(pid_t pid, int toLp, int fromLp, std::string_view job, int
   do waited = ::waitpid(pid, &status, 0);
   while (waited < 0 && errno == EINTR);
   if (timedOut)
-    outcome.problem = "lp did not finish in time";
+    outcome.problem = "the print scheduler at " + schedulerName() + " does not answer";
   else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     outcome.problem = complaints.empty() ? "lp failed" : firstLine(complaints);
   else if (inputBroken)
@@ -112,7 +166,7 @@ LpOutcome feedAndWait(pid_t pid, int toLp, int fromLp, std::string_view job, int
   return outcome;
 }
 
-LpOutcome runLp(const std::vector<std::string>& args, std::string_view job, int timeoutMs) {
+LpOutcome runLp(const std::vector<std::string>& args, std::string_view job, int timeoutMs, const WaitCheck& check) {
   Pipe input, errors;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return {false, std::string("cannot start lp: ") + std::strerror(errno)};
@@ -155,10 +209,16 @@ LpOutcome runLp(const std::vector<std::string>& args, std::string_view job, int 
   }
   ::fcntl(input.write, F_SETFL, O_NONBLOCK);
   ::fcntl(errors.read, F_SETFL, O_NONBLOCK);
-  return feedAndWait(pid, input.write, errors.read, job, timeoutMs);
+  return feedAndWait(pid, input.write, errors.read, job, timeoutMs, check);
 }
 
 }  // namespace
+
+std::string schedulerName() {
+  // Where lp looks: CUPS_SERVER, else the local socket when there is one, else this machine.
+  if (const char* server = std::getenv("CUPS_SERVER"); server && *server) return server;
+  return ::access("/run/cups/cups.sock", F_OK) == 0 ? "/run/cups/cups.sock" : "localhost";
+}
 
 bool isQueueName(std::string_view name) {
   if (name.empty() || name.size() > 127 || name[0] == '-') return false;
@@ -170,17 +230,22 @@ bool isQueueName(std::string_view name) {
   return true;
 }
 
-SpoolerPort::SpoolerPort(std::string queue, int timeoutMs) : queue_(std::move(queue)), timeoutMs_(timeoutMs) {
+SpoolerPort::SpoolerPort(std::string queue, JobTitle titleOf, int timeoutMs)
+    : queue_(std::move(queue)), titleOf_(std::move(titleOf)), timeoutMs_(timeoutMs) {
   if (!queue_.empty() && !isQueueName(queue_))
     throw IoError(IoCondition::Other, "lp:" + queue_, "not a print queue name");
 }
 
 void SpoolerPort::finish() {
+  const std::string destination = queue_.empty() ? "lp" : "lp:" + queue_;
+  const std::string server = schedulerName();
+  if (!schedulerReachable(server))
+    throw IoError(IoCondition::PrinterNotResponding, destination, "cannot reach the print scheduler at " + server);
   std::vector<std::string> args = {"lp", "-o", "raw"};
+  if (titleOf_) args.insert(args.end(), {"-t", titleOf_(job_)});
   if (!queue_.empty()) args.insert(args.end(), {"-d", queue_});
-  LpOutcome outcome = runLp(args, job_, timeoutMs_);
-  if (!outcome.ran)
-    throw IoError(IoCondition::PrinterNotResponding, queue_.empty() ? "lp" : "lp:" + queue_, outcome.problem);
+  LpOutcome outcome = runLp(args, job_, timeoutMs_, waitCheck());
+  if (!outcome.ran) throw IoError(IoCondition::PrinterNotResponding, destination, outcome.problem);
   job_.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The system print spooler (CUPS) as a printer: each finished job goes to `lp` as a raw
 // job, started with an argument vector, never through a shell.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,14 @@
 
 namespace markat::platform {
 
-// How long lp may take to accept a job before the spooler counts as not responding.
-constexpr int SpoolerTimeoutMs = 60000;
+// How long lp may take to accept a job before the scheduler counts as not answering.
+constexpr int SpoolerTimeoutMs = 10000;
+
+// The scheduler lp talks to, as the user would name it.
+std::string schedulerName();
+
+// The job's title in the queue, from its bytes.
+using JobTitle = std::function<std::string(std::string_view job)>;
 
 // Letters, digits, '_', '-' and '.', at most 127 of them, not beginning with '-': a
 // name that can be neither an option of lp nor anything a shell would read.
@@ -19,16 +26,17 @@ class SpoolerPort : public PrinterPort {
  public:
   // An empty queue is the spooler's default destination. Throws IoError (Other) for a
   // queue that is not a queue name.
-  explicit SpoolerPort(std::string queue, int timeoutMs = SpoolerTimeoutMs);
+  explicit SpoolerPort(std::string queue, JobTitle titleOf = {}, int timeoutMs = SpoolerTimeoutMs);
   // The job is collected here; an abandoned job is never handed over.
   void write(std::string_view bytes) override { job_.append(bytes); }
-  // Runs `lp -o raw [-d QUEUE]` with the job on its standard input. lp failing to start,
-  // failing or exiting non-zero is a printer not responding; the job is kept for the
-  // repeat.
+  // Runs `lp -o raw [-t TITLE] [-d QUEUE]` with the job on its standard input. A
+  // scheduler that cannot be reached or does not answer, and lp failing to start, failing
+  // or exiting non-zero, are a printer not responding; the job is kept for the repeat.
   void finish() override;
 
  private:
   std::string queue_;
+  JobTitle titleOf_;
   int timeoutMs_;
   std::string job_;
 };

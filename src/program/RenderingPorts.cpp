@@ -6,12 +6,29 @@
 namespace markat::app {
 namespace {
 
+const char* titleOf(render::JobKind kind) {
+  return kind == render::JobKind::Envelope ? "MARKAT envelope" : "MARKAT listing";
+}
+
 // The job's pages, or none for a job that prints nothing (there is nothing to hand over).
 std::vector<render::Page> pagesOf(const std::string& job, const render::PageOptions& options,
                                   render::JobKind& firstKind) {
   std::vector<render::Job> jobs = render::readPcl(job, options);
   if (!jobs.empty()) firstKind = jobs.front().kind;
   return render::pagesOfJobs(jobs).pages;
+}
+
+const char* standingText(render::JobStanding standing) {
+  switch (standing) {
+    case render::JobStanding::NotYetPrinted:
+      return ", not yet printed";
+    case render::JobStanding::Held:
+      return ", held in the queue";
+    case render::JobStanding::QueueStopped:
+      return ", its queue stopped";
+    default:
+      return "";
+  }
 }
 
 void throwUnlessDone(const render::RenderReport& report) {
@@ -27,8 +44,8 @@ void RenderedFilePort::finish() {
   job_.clear();
 }
 
-CupsPrintPort::CupsPrintPort(std::string queue, render::PageOptions pages)
-    : queue_(std::move(queue)), pages_(std::move(pages)) {
+CupsPrintPort::CupsPrintPort(std::string queue, render::PageOptions pages, render::PrintWaits waits)
+    : queue_(std::move(queue)), pages_(std::move(pages)), waits_(std::move(waits)) {
   if (!queue_.empty() && !platform::isQueueName(queue_))
     throw platform::IoError(platform::IoCondition::Other, "print:" + queue_ + " is not a print queue name");
 }
@@ -37,10 +54,19 @@ void CupsPrintPort::finish() {
   render::JobKind kind{};
   std::vector<render::Page> pages = pagesOf(job_, pages_, kind);
   if (!pages.empty()) {
-    const char* title = kind == render::JobKind::Envelope ? "MARKAT envelope" : "MARKAT listing";
-    throwUnlessDone(render::printPagesThroughCups(pages, queue_, title));
+    render::PrintWaits waits = waits_;
+    waits.check = waitCheck();
+    const render::RenderReport report = render::printPagesThroughCups(pages, queue_, titleOf(kind), waits);
+    if (report.mediaRefused) throw platform::IoError(platform::IoCondition::PrinterUnusable, report.reason);
+    throwUnlessDone(report);
+    handedOverAs_ = "job " + report.cupsJobName + standingText(report.standing);
   }
   job_.clear();
+}
+
+std::string printJobTitle(std::string_view job) {
+  std::vector<render::Job> jobs = render::readPcl(job);
+  return titleOf(jobs.empty() ? render::JobKind::Listing : jobs.front().kind);
 }
 
 std::unique_ptr<platform::PrinterPort> openRenderingPort(const std::string& destination, const std::string& directory,

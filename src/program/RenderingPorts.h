@@ -16,6 +16,10 @@
 
 namespace markat::app {
 
+// What a job is called in a print queue: "MARKAT envelope" or "MARKAT listing", by the
+// kind of its first job.
+std::string printJobTitle(std::string_view job);
+
 // The port a rendering destination leads to, FILE taken from the data directory when it
 // is relative; nullptr for a destination of any other kind. Throws IoError (Other) for a
 // queue that is not a queue name.
@@ -36,17 +40,23 @@ class RenderedFilePort : public platform::PrinterPort {
   std::string job_;
 };
 
+// The job through CUPS: refused before anything is sent when the queue does not take its
+// media (no key mends that), then followed until it is printed; canceled or aborted is a
+// printer not responding in CUPS's words, with the job's name.
 class CupsPrintPort : public platform::PrinterPort {
  public:
   // An empty queue is CUPS's default destination.
-  CupsPrintPort(std::string queue, render::PageOptions pages);
+  CupsPrintPort(std::string queue, render::PageOptions pages, render::PrintWaits waits = {});
   void write(std::string_view bytes) override { job_.append(bytes); }
   void finish() override;
+  std::string handedOverAs() const override { return handedOverAs_; }
 
  private:
   std::string queue_;
   render::PageOptions pages_;
+  render::PrintWaits waits_;
   std::string job_;
+  std::string handedOverAs_;
 };
 
 }  // namespace markat::app

@@ -46,6 +46,10 @@ class NamedPort : public PrinterPort {
       : channel_(std::move(channel)), destination_(std::move(destination)) {}
   void write(std::string_view bytes) override { namingFaults(destination_, [&] { channel_->write(bytes); }); }
   void finish() override { namingFaults(destination_, [&] { channel_->finish(); }); }
+  std::uint64_t held() const override { return channel_->held(); }
+  std::uint64_t reached() const override { return channel_->reached(); }
+  std::string handedOverAs() const override { return channel_->handedOverAs(); }
+  void setWaitCheck(WaitCheck check) override { channel_->setWaitCheck(std::move(check)); }
 
  private:
   std::unique_ptr<PrinterPort> channel_;
@@ -55,11 +59,11 @@ class NamedPort : public PrinterPort {
 std::unique_ptr<PrinterPort> openChannel(const std::string& directory, const std::string& destination,
                                          const render::PageOptions& pages) {
   if (auto rendering = openRenderingPort(destination, directory, pages)) return rendering;
-  if (destination == "lp") return std::make_unique<SpoolerPort>("");
+  if (destination == "lp") return std::make_unique<SpoolerPort>("", printJobTitle);
   if (destination.starts_with("lp:")) {
     std::string queue = destination.substr(3);
     if (!isQueueName(queue)) throw IoError(IoCondition::Other, "not a print queue name");
-    return std::make_unique<SpoolerPort>(queue);
+    return std::make_unique<SpoolerPort>(queue, printJobTitle);
   }
   if (destination.starts_with("socket:")) {
     auto address = parseSocketAddress(std::string_view(destination).substr(7));

@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
   try {
     markat::platform::TerminalConsole console;
     markat::app::Program program(console, files, printers, commandLine.commandTail);
+    program.state().envelope = commandLine.printer.pages.envelope;
     result = program.run();
     // SIGTERM, SIGHUP and SIGQUIT end the program through its Break path; say which it was.
     int signal = console.terminationSignal();

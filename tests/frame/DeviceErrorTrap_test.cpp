@@ -1,6 +1,8 @@
 #include "frame/DeviceErrorTrap.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <signal.h>
 
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include "model/settings/Settings.h"
 #include "program/SystemPrinterPorts.h"
 #include "model/print/PortSink.h"
+#include "screens/print/PrintJob.h"
 #include "support/CaseLabel.h"
 #include "support/FaultyFileSystem.h"
 #include "support/PrinterPeers.h"
@@ -107,15 +110,18 @@ TEST_F(PrinterOff, QuickPrintReportsTheDeadPrinterUntilItIsOnThenPrintsTheWholeE
   EXPECT_EQ(test::visible(printer.take()), test::visible(reference.printers.jobs[0]));
 }
 
-// However long what failed and why, row 23 still says how to leave.
-TEST_F(PrinterOff, ALongReasonIsCutAndEscStaysInSight) {
+// However long what failed and why, row 23 still says what failed, the system's reason
+// and how to leave: the middle goes.
+TEST_F(PrinterOff, ALongReasonLosesItsMiddleAndEscStaysInSight) {
   const std::string name(70, 'p');
   test::FifoPrinter longNamed{session.dir.file(name)};
   app::SystemPrinterPorts longPorts{session.dir.path(), {name, "", ""}};
   typeQuickPrintEnvelope(session.keys);
   session.keys.check([&](const Screen& s) {
-    EXPECT_EQ(s.text(23, 5, 12), "pppppppp") << s.dump();
-    EXPECT_EQ(s.text(23, 54, 80), "... - Esc cancels the print") << s.dump();
+    const std::string end = std::string("pp: ") + std::strerror(ENXIO) + " - Esc cancels the print";
+    EXPECT_EQ(s.text(23, 5, 9), "ppppp") << s.dump();
+    EXPECT_NE(s.text(23, 5, 80).find("p...p"), std::string::npos) << s.dump();
+    EXPECT_EQ(s.text(23, 81 - static_cast<int>(end.size()), 80), end) << s.dump();
   });
   session.keys.key(27);  // Esc gives the print up
   session.keys.key('X');
@@ -197,6 +203,27 @@ TEST_F(PrinterOff, EscGivesUpTheJobPartWayAndSendsNothingMore) {
   EXPECT_TRUE(session.keys.finished());
 }
 
+// A printer that takes nothing more (its buffer full) is waited for, but Esc during the
+// wait gives the print up at once, before the printer counts as not responding.
+TEST_F(PrinterOff, EscWhileThePrinterTakesNothingGivesThePrintUpAtOnce) {
+  printer.attach();
+  const int filler = ::open(printer.path().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  const std::string block(4096, 'F');
+  while (::write(filler, block.data(), block.size()) > 0) {
+  }
+  while (::write(filler, "F", 1) > 0) {
+  }
+  Program program(session.keys, session.files, ports, "");
+  RunState& state = program.state();
+  std::unique_ptr<print::PortSink> job = print::openPrintJob(state);
+  session.keys.keyWhileWorking(platform::Key::character(platform::Char::Esc));
+  EXPECT_THROW(job->send("\x1b" "E"), HotKeyInterrupt);
+  EXPECT_EQ(program.screen().bellCount(), 0);  // given up before any fault was reported
+  EXPECT_TRUE(session.keys.finished());
+  ::close(filler);
+}
+
 // The three ways to print: each is left at the trap with Esc, the main menu follows and
 // nothing reaches the printer, even once it answers again.
 struct PrintCommandCase {
@@ -230,9 +257,11 @@ TEST_P(EscAtTheTrap, AbandonsThePrintJobForTheMainMenu) {
 INSTANTIATE_TEST_SUITE_P(
     DeviceErrorTrap, EscAtTheTrap,
     ::testing::Values(PrintCommandCase{"QuickPrint", typeQuickPrintEnvelope},
-                      PrintCommandCase{"Listing", [](platform::ScriptedConsole& keys) { keys.key('N'); }},
+                      PrintCommandCase{"Listing", [](platform::ScriptedConsole& keys) { keys.key('N').key('P'); }},
                       PrintCommandCase{"F4", [](platform::ScriptedConsole& keys) {
-                                         keys.key(platform::Key::extended(platform::Scan::F4)).key(' ').line("1");  // the key lets F4 act
+                                         // The key lets F4 act; the port opens once the envelope is loaded.
+                                         keys.key(platform::Key::extended(platform::Scan::F4)).key(' ').line("1");
+                                         keys.line("").key(' ');
                                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -399,9 +428,12 @@ TEST(DeviceErrorTrap, AnUnusableDestinationIsNamedOnRow23WithTheWayOutAtColumn80
   typeQuickPrintEnvelope(session.keys);
   session.keys.check([&](const Screen& s) {
     expectRow24Message(s, kPrinterMessage, 5);
-    const std::string end = "... - a key cancels the print";
-    const std::string start = longDestination.substr(0, platform::ScreenCols - 4 - end.size());
-    expectRow23Detail(s, start + end);
+    // The beginning of the destination, its end, the system's reason whole, the way out.
+    const std::string end = std::string(": ") + std::strerror(ENOENT) + " - a key cancels the print";
+    const std::size_t room = 76 - end.size();
+    const std::size_t head = (room - 3) / 2;
+    expectRow23Detail(s, longDestination.substr(0, head) + "..." +
+                             longDestination.substr(longDestination.size() - (room - head - 3)) + end);
   });
   session.keys.key(' ');
   session.keys.key('X');

@@ -278,32 +278,41 @@ TEST_F(PrinterPorts, ASocketPrinterGetsEveryByteOfTheJobOnOneConnection) {
   EXPECT_EQ(jobs[0], job);
 }
 
-TEST_F(PrinterPorts, ARefusedConnectionIsAPrinterNotResponding) {
+TEST_F(PrinterPorts, ARefusedConnectionIsAPrinterNotRespondingAtTheJobsFirstByte) {
   auto ports = portsLeadingTo("socket:127.0.0.1:" + std::to_string(test::closedTcpPort()));
-  EXPECT_EQ(conditionOf([&] { ports.open("LPT1:"); }), IoCondition::PrinterNotResponding);
+  auto port = ports.open("LPT1:");  // nothing is connected before there is something to send
+  EXPECT_EQ(conditionOf([&] { port->write("\x1b" "E"); }), IoCondition::PrinterNotResponding);
 }
 
-TEST_F(PrinterPorts, AConnectionThePrinterClosedBeforeTheJobIsReplacedWithoutLosingABit) {
-  test::TcpPrinter printer(1);  // closes the first connection at once, as an idle timeout would
+TEST_F(PrinterPorts, APrinterThatHangsUpAtOnceGetsTheWholeJobOnTheRepeat) {
+  test::TcpPrinter printer(1);  // closes the first connection as soon as it is accepted
   SocketPort port(SocketAddress{"127.0.0.1", std::to_string(printer.port())});
-  ASSERT_EQ(printer.waitForJobs(1).size(), 1u);
-  port.write("\x1b" "E job");
+  const std::string job = "\x1b" "E job\x0c";
+  // The loss shows at the write or, at the latest, when the job is handed over.
+  EXPECT_EQ(conditionOf([&] {
+              port.write(job);
+              port.finish();
+            }),
+            IoCondition::PrinterNotResponding);
   port.finish();
   auto jobs = printer.waitForJobs(2);
   ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(jobs[1], "\x1b" "E job");
+  EXPECT_EQ(jobs[1], job);
 }
 
-TEST_F(PrinterPorts, AConnectionBrokenMidJobIsNotRespondingAndTheRepeatConnectsAgain) {
+TEST_F(PrinterPorts, AConnectionBrokenMidJobIsNotRespondingAndTheRepeatSendsTheJobFromItsFirstByte) {
   test::TcpPrinter printer(1, 1);  // the first connection ends once the job has begun
   SocketPort port(SocketAddress{"127.0.0.1", std::to_string(printer.port())});
-  port.write("first");
+  std::string written = "first";
+  port.write(written);
   ASSERT_EQ(printer.waitForJobs(1).size(), 1u);
   // Bytes may still be taken by the system before the hang-up is noticed.
   bool failed = false;
   for (int i = 0; i < 100 && !failed; ++i) {
+    const std::string chunk(65536, static_cast<char>('a' + i % 26));
     try {
-      port.write(std::string(65536, 'x'));
+      port.write(chunk);
+      written += chunk;
     } catch (const IoError& error) {
       EXPECT_EQ(error.condition, IoCondition::PrinterNotResponding);
       failed = true;
@@ -314,7 +323,81 @@ TEST_F(PrinterPorts, AConnectionBrokenMidJobIsNotRespondingAndTheRepeatConnectsA
   port.finish();
   auto jobs = printer.waitForJobs(2);
   ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(jobs[1], "again");
+  // Never the rest of a job after half of it: the whole job, from its first byte.
+  EXPECT_EQ(jobs[1].size(), written.size() + 5);
+  EXPECT_TRUE(jobs[1] == written + "again");
+  EXPECT_EQ(port.held(), jobs[1].size());
+}
+
+// A printer that goes wrong part-way through a job of 400,000 bytes. The port never
+// counts as held a byte the printer did not get.
+struct FailingPrinterCase {
+  const char* name;
+  test::TcpManner manner;
+  std::size_t after;
+  const char* reason;  // part of the fault's text
+};
+void PrintTo(const FailingPrinterCase& c, std::ostream* out) { *out << c.name; }
+
+class FailingSocketPrinters : public PrinterPorts, public ::testing::WithParamInterface<FailingPrinterCase> {};
+
+TEST_P(FailingSocketPrinters, AreAFaultAndThePortHoldsOnlyWhatThePrinterGot) {
+  const FailingPrinterCase& c = GetParam();
+  test::TcpPrinter printer(c.manner, c.after);
+  SocketPort port(SocketAddress{"127.0.0.1", std::to_string(printer.port())}, SocketConnectTimeoutMs, 300);
+  std::string job;
+  for (int i = 0; job.size() < 400000; ++i) job += "envelope " + std::to_string(i) + std::string(1500, 'x');
+  std::string reason;
+  try {
+    for (std::size_t at = 0; at < job.size(); at += 1500) port.write(std::string_view(job).substr(at, 1500));
+    port.finish();
+    ADD_FAILURE() << "the job was taken for printed";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.condition, IoCondition::PrinterNotResponding);
+    reason = error.reason;
+  }
+  EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+  const std::uint64_t held = port.held();
+  auto jobs = printer.waitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_LE(held, jobs[0].size());
+  EXPECT_TRUE(jobs[0].starts_with(job.substr(0, held)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrinterPorts, FailingSocketPrinters,
+    ::testing::Values(FailingPrinterCase{"NeverReads", test::TcpManner::NeverReads, 0, "stopped taking data"},
+                      FailingPrinterCase{"HangsUpAfter10000Bytes", test::TcpManner::HangsUp, 10000, ""},
+                      FailingPrinterCase{"ResetsAfter10000Bytes", test::TcpManner::Resets, 10000, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrinterPorts, APrinterThatKeepsTalkingGetsTheWholeJobAndDoesNotHoldIt) {
+  test::TcpPrinter printer(test::TcpManner::KeepsTalking);
+  SocketPort port(SocketAddress{"127.0.0.1", std::to_string(printer.port())});
+  const std::string job = "\x1b" "E" + std::string(100000, 'a') + "\x0c";
+  port.write(job);
+  port.finish();  // returns although the printer never closes
+  auto jobs = printer.waitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_TRUE(jobs[0] == job);
+  EXPECT_EQ(port.held(), job.size());
+}
+
+TEST_F(PrinterPorts, TheWaitCheckActsWhileThePrinterTakesNothing) {
+  struct Cancelled {};
+  test::TcpPrinter printer(test::TcpManner::NeverReads);
+  SocketPort port(SocketAddress{"127.0.0.1", std::to_string(printer.port())});
+  int checks = 0;
+  port.setWaitCheck([&] {
+    if (++checks == 3) throw Cancelled{};
+  });
+  // Without the check the printer would have its 30 seconds and end in an IoError.
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 1000; ++i) port.write(std::string(4096, 'x'));
+        port.finish();
+      },
+      Cancelled);
 }
 
 // --- the spooler, with a stand-in lp first on PATH -------------------------------------------
@@ -343,6 +426,7 @@ class StandInLp : public PrinterPorts {
   }
 
   TempDir bin;
+  test::SchedulerStandIn scheduler{bin.file("cups.sock")};
 
  private:
   std::string savedPath_;
@@ -365,9 +449,9 @@ TEST_P(SpoolerQueues, HandTheFinishedJobToLpAsARawJob) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterPorts, SpoolerQueues,
-                         ::testing::Values(LpCase{"lp", "-o\nraw\n"},
-                                           LpCase{"lp:DeskJet_500", "-o\nraw\n-d\nDeskJet_500\n"},
-                                           LpCase{"lp:x-.y", "-o\nraw\n-d\nx-.y\n"}),
+                         ::testing::Values(LpCase{"lp", "-o\nraw\n-t\nMARKAT listing\n"},
+                                           LpCase{"lp:DeskJet_500", "-o\nraw\n-t\nMARKAT listing\n-d\nDeskJet_500\n"},
+                                           LpCase{"lp:x-.y", "-o\nraw\n-t\nMARKAT listing\n-d\nx-.y\n"}),
                          [](const auto& info) { return test::spelled(info.param.destination); });
 
 TEST_F(StandInLp, AnAbandonedJobIsNeverHandedOver) {
@@ -422,11 +506,48 @@ TEST_F(StandInLp, NoLpToStartIsNotResponding) {
   }
 }
 
-TEST_F(StandInLp, LpThatNeverFinishesIsNotRespondingAfterTheTimeout) {
+TEST_F(StandInLp, LpThatNeverFinishesIsASchedulerThatDoesNotAnswerAfterTheTimeout) {
   bin.write("lp", "#!/bin/sh\ncat > /dev/null\nexec sleep 60\n");
-  SpoolerPort port("", 300);
+  SpoolerPort port("", {}, 300);
   port.write("job");
-  EXPECT_EQ(conditionOf([&] { port.finish(); }), IoCondition::PrinterNotResponding);
+  try {
+    port.finish();
+    ADD_FAILURE() << "a scheduler that does not answer was taken for success";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.condition, IoCondition::PrinterNotResponding);
+    EXPECT_EQ(error.reason, "the print scheduler at " + bin.file("cups.sock") + " does not answer");
+  }
+}
+
+TEST_F(StandInLp, ASchedulerThatIsNotRunningIsToldAsSuchAndLpIsNotRun) {
+  ::setenv("CUPS_SERVER", bin.file("nobody-here.sock").c_str(), 1);
+  auto ports = portsLeadingTo("lp:DeskJet_500");
+  auto port = ports.open("LPT1:");
+  port->write("job");
+  try {
+    port->finish();
+    ADD_FAILURE() << "a scheduler that is not there was taken for success";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.condition, IoCondition::PrinterNotResponding);
+    EXPECT_EQ(error.report(), "lp:DeskJet_500: cannot reach the print scheduler at " + bin.file("nobody-here.sock"));
+  }
+  EXPECT_FALSE(dir.exists("argv"));
+}
+
+TEST_F(StandInLp, EscWhileLpWaitsEndsLpAndNoJobGoesIn) {
+  struct Cancelled {};
+  bin.write("lp", "#!/bin/sh\nsleep 60\ncat > '" + dir.file("stdin") + "'\n");
+  SpoolerPort port("");
+  port.setWaitCheck([] { throw Cancelled{}; });
+  port.write("job");
+  EXPECT_THROW(port.finish(), Cancelled);
+  EXPECT_FALSE(dir.exists("stdin"));
+}
+
+TEST_F(StandInLp, AnEnvelopeAndAListingGetTheirTitles) {
+  auto ports = portsLeadingTo("lp");
+  printJob(ports, "LPT1:", "\x1b" "E\x1b&a 1584V\x1b&a 2340HJANE ROE\r\n\x0c");
+  EXPECT_EQ(dir.read("argv"), "-o\nraw\n-t\nMARKAT envelope\n");
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 // A print:QUEUE port through a private CUPS scheduler.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "model/render/PclFixtures.h"
 #include "program/RenderingPorts.h"
+#include "support/CommandRun.h"
+#include "support/PrinterPeers.h"
+#include "support/Session.h"
 #include "support/PrivateCups.h"
 #include "support/ShellOutput.h"
 
@@ -36,6 +43,198 @@ TEST_F(PrintPort, AQueueThatDoesNotExistIsAPrinterNotRespondingInCupsWords) {
     EXPECT_EQ(error.condition, platform::IoCondition::PrinterNotResponding);
     EXPECT_NE(std::string(error.what()).find("no printer queue no_such_queue"), std::string::npos) << error.what();
   }
+}
+
+// A driver file for a printer that takes Letter, Legal, A4, #10 and DL only.
+constexpr const char* kFiveSizesPpd = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "FIVE.PPD"
+*Manufacturer: "Test"
+*Product: "(Five Sizes)"
+*ModelName: "Five Sizes"
+*ShortNickName: "Five Sizes"
+*NickName: "Five Sizes"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter2: "application/pdf application/vnd.cups-pdf 0 -"
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: Letter
+*PageSize Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize Legal: "<</PageSize[612 1008]>>setpagedevice"
+*PageSize A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Env10: "<</PageSize[297 684]>>setpagedevice"
+*PageSize EnvDL: "<</PageSize[312 624]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*DefaultPageRegion: Letter
+*PageRegion Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageRegion Legal: "<</PageSize[612 1008]>>setpagedevice"
+*PageRegion A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion Env10: "<</PageSize[297 684]>>setpagedevice"
+*PageRegion EnvDL: "<</PageSize[312 624]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: Letter
+*ImageableArea Letter: "0 0 612 792"
+*ImageableArea Legal: "0 0 612 1008"
+*ImageableArea A4: "0 0 595 842"
+*ImageableArea Env10: "0 0 297 684"
+*ImageableArea EnvDL: "0 0 312 624"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter: "612 792"
+*PaperDimension Legal: "612 1008"
+*PaperDimension A4: "595 842"
+*PaperDimension Env10: "297 684"
+*PaperDimension EnvDL: "312 624"
+)ppd";
+
+// Adds a queue to the scheduler; device: where it sends its jobs.
+void addQueue(const test::TempDir& dir, const std::string& name, const std::string& device, const std::string& ppd = "") {
+  std::string command = "/usr/sbin/lpadmin -p " + name + " -E -v " + device;
+  if (!ppd.empty()) {
+    dir.write(name + ".ppd", ppd);
+    command += " -P " + dir.file(name + ".ppd");
+  }
+  ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
+}
+
+// The jobs the scheduler keeps of a queue, done or not.
+std::string jobsOf(const std::string& queue) { return test::shellOutput("/usr/bin/lpstat -W all -o " + queue); }
+
+platform::IoError faultOf(platform::PrinterPort& port) {
+  try {
+    port.finish();
+  } catch (const platform::IoError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "the job was taken for printed: " << port.handedOverAs();
+  return platform::IoError(platform::IoCondition::Other, "");
+}
+
+TEST_F(PrintPort, AnEnvelopeTheQueueDoesNotTakeIsRefusedBeforeAnythingIsSent) {
+  addQueue(cupsDir_, "five", "socket://127.0.0.1:" + std::to_string(printer_.port()), kFiveSizesPpd);
+  render::PageOptions pages;
+  pages.envelope = *render::findPageSize(render::PageKind::Envelope, "C6");
+  auto port = openRenderingPort("print:five", cupsDir_.path(), pages);
+  port->write(test::pcl::envelope({}));
+  const platform::IoError error = faultOf(*port);
+  // No key mends it: the print is given up, with the sizes the printer takes and the way to one.
+  EXPECT_EQ(error.condition, platform::IoCondition::PrinterUnusable);
+  EXPECT_EQ(error.reason,
+            "the printer takes no #C6 envelope (iso_c6_114x162mm), only letter, na_legal_8.5x14in, a4, #10, #DL: "
+            "choose one with --envelope SIZE or markat port --envelope SIZE");
+  EXPECT_EQ(jobsOf("five"), "");
+}
+
+TEST_F(PrintPort, APrintedJobIsNamedByItsId) {
+  auto port = openRenderingPort("print:" + std::string(kQueue), cupsDir_.path(), {});
+  port->write(test::pcl::envelope({}));
+  port->finish();
+  const std::string name = port->handedOverAs();
+  ASSERT_TRUE(name.starts_with("job " + std::string(kQueue) + "-")) << name;
+  EXPECT_NE(jobsOf(kQueue).find(name.substr(4)), std::string::npos) << jobsOf(kQueue);
+}
+
+TEST_F(PrintPort, TheEnvelopesCommandNamesTheJobItSent) {
+  cupsDir_.write("ADDRESS.LST", test::listBytes({{"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345"}}));
+  test::CommandResult result =
+      test::runMarkatCommand(cupsDir_.path(), {"envelopes", "--to", "print:" + std::string(kQueue)});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("sent 1 envelope to print:" + std::string(kQueue) + " as job " + kQueue + "-"),
+            std::string::npos)
+      << result.err;
+}
+
+// A printer that takes the job and never lets go of it: the job stays processing.
+class PrintPortToAStuckPrinter : public PrintPort {
+ protected:
+  void SetUp() override {
+    PrintPort::SetUp();
+    if (IsSkipped()) return;
+    addQueue(cupsDir_, "stuck", "socket://127.0.0.1:" + std::to_string(stuck_.port()));
+  }
+  test::TcpPrinter stuck_{test::TcpManner::NeverReads};
+};
+
+TEST_F(PrintPortToAStuckPrinter, AJobStillProcessingAtTheLimitIsSentNotYetPrinted) {
+  CupsPrintPort port("stuck", {}, render::PrintWaits{10000, 500, {}});
+  port.write(test::pcl::envelope({}));
+  port.finish();
+  EXPECT_TRUE(port.handedOverAs().starts_with("job stuck-")) << port.handedOverAs();
+  EXPECT_TRUE(port.handedOverAs().ends_with(", not yet printed")) << port.handedOverAs();
+}
+
+TEST_F(PrintPortToAStuckPrinter, AJobCanceledMeanwhileIsAFaultWithItsId) {
+  CupsPrintPort port("stuck", {}, render::PrintWaits{10000, 20000, {}});
+  bool cancelled = false;
+  port.setWaitCheck([&] {
+    // Someone cancels the job at the printer while it is followed.
+    if (!cancelled) cancelled = std::system("/usr/bin/cancel -a stuck >/dev/null 2>&1") == 0;
+  });
+  port.write(test::pcl::envelope({}));
+  const platform::IoError error = faultOf(port);
+  EXPECT_EQ(error.condition, platform::IoCondition::PrinterNotResponding);
+  EXPECT_TRUE(error.reason.starts_with("job stuck-")) << error.reason;
+  EXPECT_NE(error.reason.find(" was canceled"), std::string::npos) << error.reason;
+}
+
+TEST_F(PrintPort, AStoppedQueueIsToldAsSuch) {
+  ASSERT_EQ(std::system(("/usr/sbin/cupsdisable " + std::string(kQueue)).c_str()), 0);
+  auto port = openRenderingPort("print:" + std::string(kQueue), cupsDir_.path(), {});
+  port->write(test::pcl::envelope({}));
+  port->finish();
+  EXPECT_TRUE(port->handedOverAs().ends_with(", its queue stopped")) << port->handedOverAs();
+}
+
+TEST_F(PrintPort, ASchedulerThatIsNotRunningCannotBeReached) {
+  ::kill(cupsd_, SIGTERM);
+  ::waitpid(cupsd_, nullptr, 0);
+  cupsd_ = -1;
+  auto port = openRenderingPort("print:" + std::string(kQueue), cupsDir_.path(), {});
+  port->write(test::pcl::envelope({}));
+  const platform::IoError error = faultOf(*port);
+  EXPECT_EQ(error.condition, platform::IoCondition::PrinterNotResponding);
+  EXPECT_EQ(error.reason, "cannot reach the print scheduler at " + cupsDir_.file("cups.sock"));
+}
+
+// The scheduler stopped (it takes connections and says nothing).
+class PrintPortToAStoppedScheduler : public PrintPort {
+ protected:
+  void SetUp() override {
+    PrintPort::SetUp();
+    if (!IsSkipped()) ::kill(cupsd_, SIGSTOP);
+  }
+  void TearDown() override {
+    if (cupsd_ > 0) ::kill(cupsd_, SIGCONT);
+    PrintPort::TearDown();
+  }
+};
+
+TEST_F(PrintPortToAStoppedScheduler, IsToldWithinTheLimit) {
+  CupsPrintPort port(kQueue, {}, render::PrintWaits{300, 30000, {}});
+  port.write(test::pcl::envelope({}));
+  const platform::IoError error = faultOf(port);
+  EXPECT_EQ(error.condition, platform::IoCondition::PrinterNotResponding);
+  EXPECT_EQ(error.reason, "the print scheduler at " + cupsDir_.file("cups.sock") + " does not answer");
+}
+
+TEST_F(PrintPortToAStoppedScheduler, EscWhileItIsWaitedForActsAtOnce) {
+  struct Cancelled {};
+  CupsPrintPort port(kQueue, {});  // the scheduler would have its full ten seconds
+  int checks = 0;
+  port.setWaitCheck([&] {
+    if (++checks == 2) throw Cancelled{};
+  });
+  port.write(test::pcl::envelope({}));
+  EXPECT_THROW(port.finish(), Cancelled);
 }
 
 }  // namespace

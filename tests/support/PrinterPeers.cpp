@@ -3,12 +3,17 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace markat::test {
@@ -62,16 +67,49 @@ std::string FifoPrinter::take() {
 }
 
 TcpPrinter::TcpPrinter(int hangUps, std::size_t hangUpAfter) : hangUps_(hangUps), hangUpAfter_(hangUpAfter) {
+  if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   listener_ = boundLoopbackSocket(port_);
   if (::listen(listener_, 8) != 0) throw std::runtime_error("listen failed");
   thread_ = std::thread([this] { serve(); });
 }
 
+TcpPrinter::TcpPrinter(TcpManner manner, std::size_t after) : TcpPrinter(1, after) { manner_ = manner; }
+
 TcpPrinter::~TcpPrinter() {
-  // Shutting the listener down wakes the accept of the serving thread.
+  // Shutting the listener down wakes the accept of the serving thread; the pipe wakes a
+  // connection that is being held.
+  [[maybe_unused]] ssize_t woken = ::write(wake_[1], "x", 1);
   ::shutdown(listener_, SHUT_RDWR);
   thread_.join();
   ::close(listener_);
+  ::close(wake_[0]);
+  ::close(wake_[1]);
+}
+
+bool TcpPrinter::waitOn(int connection, int timeoutMs) {
+  pollfd fds[2] = {{connection, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+  ::poll(fds, 2, timeoutMs);
+  return fds[1].revents == 0;
+}
+
+std::string TcpPrinter::readConnection(int connection, bool special) {
+  std::string bytes;
+  if (special && manner_ == TcpManner::NeverReads) return bytes;
+  const bool hangsUp = special && (manner_ == TcpManner::HangsUp || manner_ == TcpManner::Resets);
+  char buffer[4096];
+  while (!(hangsUp && bytes.size() >= hangUpAfter_)) {
+    // A printer that hangs up reads no further than it says: the rest stays unread.
+    const std::size_t most = hangsUp ? std::min(sizeof buffer, hangUpAfter_ - bytes.size()) : sizeof buffer;
+    ssize_t got = ::recv(connection, buffer, most, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (special && manner_ == TcpManner::Resets) {
+    const linger reset{1, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  }
+  return bytes;
 }
 
 void TcpPrinter::serve() {
@@ -81,20 +119,21 @@ void TcpPrinter::serve() {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;
     }
-    const bool hangsUp = hangUps_ > 0;
-    if (hangsUp) --hangUps_;
-    std::string bytes;
-    char buffer[4096];
-    while (!(hangsUp && bytes.size() >= hangUpAfter_)) {
-      ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(got));
+    const bool special = hangUps_ > 0;
+    if (special) --hangUps_;
+    std::string bytes = readConnection(connection, special);
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(bytes));
+      ended_.notify_all();
     }
+    // A talking printer stays on the line, a byte every 200 ms, and one that reads nothing
+    // holds the connection, until the printer goes away.
+    if (special && manner_ == TcpManner::KeepsTalking)
+      while (waitOn(-1, 200) && ::send(connection, "?", 1, MSG_NOSIGNAL) == 1) {
+      }
+    if (special && manner_ == TcpManner::NeverReads) waitOn(-1, -1);
     ::close(connection);
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(bytes));
-    ended_.notify_all();
   }
 }
 
@@ -102,6 +141,23 @@ std::vector<std::string> TcpPrinter::waitForJobs(std::size_t count, int timeoutM
   std::unique_lock lock(mutex_);
   ended_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return jobs_.size() >= count; });
   return jobs_;
+}
+
+SchedulerStandIn::SchedulerStandIn(std::string path) : path_(std::move(path)) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path_.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + path_);
+  std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+  fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 8) != 0)
+    throw std::runtime_error("cannot listen at " + path_);
+  ::setenv("CUPS_SERVER", path_.c_str(), 1);
+}
+
+SchedulerStandIn::~SchedulerStandIn() {
+  ::unsetenv("CUPS_SERVER");
+  ::close(fd_);
+  ::unlink(path_.c_str());
 }
 
 int closedTcpPort() {

@@ -30,32 +30,61 @@ class FifoPrinter {
   int fd_ = -1;
 };
 
+// How a printer treats its first connection (the rest are read to their end).
+enum class TcpManner {
+  HangsUp,       // closes once it has read `after` bytes (0: as soon as it is accepted)
+  Resets,        // the same, with a reset
+  NeverReads,    // takes the connection and reads nothing (its job, empty, ends at once)
+  KeepsTalking,  // reads to the end, but sends a byte now and then and never closes
+};
+
 // Accepts connections one after another and keeps, for each, every byte up to its end.
 class TcpPrinter {
  public:
   // The first `hangUps` connections are closed by the printer once it has received
   // `hangUpAfter` bytes (0: as soon as they are accepted); the rest are read to their end.
   explicit TcpPrinter(int hangUps = 0, std::size_t hangUpAfter = 0);
+  explicit TcpPrinter(TcpManner manner, std::size_t after = 0);
   ~TcpPrinter();
   TcpPrinter(const TcpPrinter&) = delete;
   TcpPrinter& operator=(const TcpPrinter&) = delete;
 
   int port() const { return port_; }
-  // The bytes of the connections that have ended, waiting up to timeoutMs for at least
-  // `count` of them.
+  // The bytes of the connections that have ended (or been read as far as they will be),
+  // waiting up to timeoutMs for at least `count` of them.
   std::vector<std::string> waitForJobs(std::size_t count, int timeoutMs = 10000);
 
  private:
   void serve();
+  // Reads a connection, as the manner says for the first ones; returns the bytes it read.
+  std::string readConnection(int connection, bool special);
+  // Waits up to timeoutMs for the connection or the printer's end; false at the end.
+  bool waitOn(int connection, int timeoutMs);
 
+  TcpManner manner_ = TcpManner::HangsUp;
   int hangUps_;
   std::size_t hangUpAfter_;
   int listener_ = -1;
+  int wake_[2] = {-1, -1};  // written when the printer goes away
   int port_ = 0;
   std::mutex mutex_;
   std::condition_variable ended_;
   std::vector<std::string> jobs_;
   std::thread thread_;
+};
+
+// A print scheduler's socket that takes connections and never answers, as CUPS_SERVER
+// while it lives.
+class SchedulerStandIn {
+ public:
+  explicit SchedulerStandIn(std::string path);
+  ~SchedulerStandIn();
+  SchedulerStandIn(const SchedulerStandIn&) = delete;
+  SchedulerStandIn& operator=(const SchedulerStandIn&) = delete;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
 };
 
 // A port number on 127.0.0.1 where nothing listens.

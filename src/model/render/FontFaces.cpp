@@ -5,18 +5,19 @@
 namespace markat::render {
 namespace {
 
-// Metric-compatible faces of Debian's fonts-urw-base35; the cartridge and DeskJet 500 faces
+// Metric-compatible faces of Debian's fonts-urw-base35, and for Letter Gothic, a sans-serif
+// fixed face of its own kind (fonts-dejavu-core); the cartridge and DeskJet 500 faces
 // without a free twin are mapped to the nearest one.
 constexpr std::array<FontFace, 9> kFaces{{
-    {3, "courier", "Courier", "Nimbus Mono PS", false},
-    {5, "times", "Times Roman", "Nimbus Roman", false},
-    {4101, "cg-times", "CG Times", "Nimbus Roman", false},
-    {4, "helvetica", "Helvetica", "Nimbus Sans", false},
-    {52, "univers", "Univers", "Nimbus Sans", false},
-    {4148, "univers", "Univers", "Nimbus Sans", false},
-    {11, "presentations", "Presentations", "Nimbus Sans", true},
-    {6, "letter-gothic", "Letter Gothic", "Nimbus Mono PS", false},
-    {8, "prestige", "Prestige Elite", "Nimbus Mono PS", false},
+    {3, "courier", "Courier", "Nimbus Mono PS", false, 120},
+    {5, "times", "Times Roman", "Nimbus Roman", false, 120},
+    {4101, "cg-times", "CG Times", "Nimbus Roman", false, 120},
+    {4, "helvetica", "Helvetica", "Nimbus Sans", false, 120},
+    {52, "univers", "Univers", "Nimbus Sans", false, 120},
+    {4148, "univers", "Univers", "Nimbus Sans", false, 120},
+    {11, "presentations", "Presentations", "Nimbus Sans", true, 120},
+    {6, "letter-gothic", "Letter Gothic", "DejaVu Sans Mono", false, 144},
+    {8, "prestige", "Prestige Elite", "Nimbus Mono PS", false, 120},
 }};
 
 }  // namespace

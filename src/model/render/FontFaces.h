@@ -10,6 +10,9 @@ struct FontFace {
   std::string_view printerName;
   std::string_view family;  // the fontconfig family drawn
   bool bold;                // the free face's weight (Presentations is a bold face)
+  // A fixed face's em in points at 1 character per inch: its size is this over the pitch
+  // (Courier's advance is 0.6 em, Letter Gothic's 0.5 em: 12 pitch is 12 point).
+  double emPointsPerPitch;
 };
 
 // The face of a typeface number; a typeface outside the table gets Courier's face, as a

@@ -10,7 +10,7 @@ namespace markat::render {
 
 struct TextRun {
   std::string face;       // a key of the font table (FontFaces.h)
-  double sizePt = 12;     // the em size drawn: the escape's height, or 120/pitch for fixed faces
+  double sizePt = 12;     // the em size drawn: the escape's height, or the face's em at its pitch
   bool fixedPitch = true;
   double pitchCpi = 10;   // characters per inch of a fixed-pitch run
   double xIn = 0, yIn = 0;  // start of the baseline

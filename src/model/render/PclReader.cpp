@@ -58,8 +58,9 @@ class Interpreter {
       : bytes_(bytes), begin_(begin), end_(end), pagesLeft_(pagesLeft) {
     job_.kind = kind;
     page_.size = size;
-    textLines_ = kind == JobKind::Listing ? kListingTextLines
-                                          : std::max(1, static_cast<int>(std::floor((size.heightIn - 1.0) * 6 + 1e-9)));
+    // The printer's default text length: the page less half an inch at the top and the
+    // bottom, at 6 lines per inch (60 lines on Letter, 64 on A4).
+    textLines_ = std::max(1, static_cast<int>(std::floor((size.heightIn - 1.0) * 6 + 1e-9)));
     reset();
   }
 
@@ -283,7 +284,7 @@ class Interpreter {
       run_.face = std::string(face.key);
       run_.fixedPitch = !proportional_;
       run_.pitchCpi = pitch_;
-      run_.sizePt = proportional_ ? height_ : 120.0 / pitch_;
+      run_.sizePt = proportional_ ? height_ : face.emPointsPerPitch / pitch_;
       run_.xIn = kLeftOriginIn + x_ / 720.0;
       run_.yIn = kTopMarginIn + y_ / 720.0;
       runOpen_ = true;
@@ -347,7 +348,7 @@ class Interpreter {
   std::size_t& pagesLeft_;  // of all the jobs read together
   Job job_;
   Page page_;
-  int textLines_ = kListingTextLines;
+  int textLines_ = kListingTextLines;  // lines of the page's text length
 
   SymbolSet symbolSet_ = SymbolSet::Pc8;
   bool proportional_ = false;

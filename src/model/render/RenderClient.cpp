@@ -1,10 +1,13 @@
 #include "model/render/RenderClient.h"
 
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <sstream>
 
 #include "model/render/FontFaces.h"
 #include "model/render/PagePaths.h"
+#include "model/render/PageSizes.h"
 #include "model/render/PclReader.h"
 #include "model/render/RenderModuleAbi.h"
 #include "model/render/StalePages.h"
@@ -42,7 +45,7 @@ Module& renderModule() {
 Module& printModule() {
   static Module loaded;
   static std::once_flag once;
-  return openedOnce("print", "markat_render_print_v1", loaded, once);
+  return openedOnce("print", "markat_render_print_v2", loaded, once);
 }
 
 // The pages as the module's plain structs; the strings stay owned by the pages.
@@ -84,9 +87,81 @@ void merge(RenderReport& into, RenderReport&& from) {
   into.pageCount = from.pageCount;
   into.cupsJobId = from.cupsJobId;
   into.keptFiles = std::move(from.keptFiles);
+  into.cupsJobName = std::move(from.cupsJobName);
+  into.standing = from.standing;
+  into.mediaRefused = from.mediaRefused;
+}
+
+// The check of the waits across the module's C boundary: what it throws is kept here and
+// thrown again once the module has returned.
+struct CheckAcrossModule {
+  const std::function<void()>* check;
+  std::exception_ptr thrown;
+  static int call(void* self) {
+    auto* me = static_cast<CheckAcrossModule*>(self);
+    if (me->thrown) return 1;
+    try {
+      if (*me->check) (*me->check)();
+      return 0;
+    } catch (...) {
+      me->thrown = std::current_exception();
+      return 1;
+    }
+  }
+};
+
+JobStanding standingOf(int standing) {
+  switch (standing) {
+    case MARKAT_PRINT_NOT_YET:
+      return JobStanding::NotYetPrinted;
+    case MARKAT_PRINT_HELD:
+      return JobStanding::Held;
+    case MARKAT_PRINT_QUEUE_STOPPED:
+      return JobStanding::QueueStopped;
+    default:
+      return JobStanding::Printed;
+  }
+}
+
+// The media names a queue listed, as --envelope and --paper name them where they can.
+std::string mediaNames(const char* ippNames) {
+  std::istringstream in(ippNames);
+  std::string name, named;
+  while (in >> name) {
+    std::string shown = name;
+    for (const PageSize& size : pageSizes())
+      if (size.ippMedia == name) shown = (size.kind == PageKind::Envelope ? "#" : "") + std::string(size.name);
+    named += (named.empty() ? "" : ", ") + shown;
+  }
+  return named;
 }
 
 }  // namespace
+
+std::vector<double> runWidths(const std::vector<TextRun>& runs) {
+  std::vector<double> widths(runs.size(), 0);
+  std::vector<Page> proportional(1);  // outlives the document, which points into it
+  std::vector<std::size_t> measured;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].fixedPitch) {
+      std::size_t characters = 0;
+      for (char c : runs[i].text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      widths[i] = static_cast<double>(characters) / runs[i].pitchCpi;
+    } else {
+      proportional[0].texts.push_back(runs[i]);
+      measured.push_back(i);
+    }
+  }
+  if (measured.empty()) return widths;
+  Module& m = renderModule();
+  void* measure = m.library ? m.library->symbol("markat_render_measure_v1") : nullptr;
+  if (!measure) return widths;
+  Document document(proportional);
+  std::vector<double> found(measured.size(), 0);
+  reinterpret_cast<markat_render_measure_v1_fn>(measure)(document.texts[0].data(), measured.size(), found.data());
+  for (std::size_t k = 0; k < measured.size(); ++k) widths[measured[k]] = found[k];
+  return widths;
+}
 
 RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat format, const std::string& path,
                                const RenderOptions& options) {
@@ -127,7 +202,8 @@ RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat form
   return report;
 }
 
-RenderReport printPagesThroughCups(const std::vector<Page>& pages, const std::string& queue, const std::string& title) {
+RenderReport printPagesThroughCups(const std::vector<Page>& pages, const std::string& queue, const std::string& title,
+                                   const PrintWaits& waits) {
   RenderReport report;
   report.pageCount = static_cast<int>(pages.size());
   if (pages.empty()) {
@@ -140,11 +216,27 @@ RenderReport printPagesThroughCups(const std::vector<Page>& pages, const std::st
     return report;
   }
   Document document(pages);
-  markat_render_result_v1 result{};
-  reinterpret_cast<markat_render_print_v1_fn>(m.entry)(&document.document, queue.c_str(), title.c_str(), &result);
+  CheckAcrossModule check{&waits.check, nullptr};
+  const markat_print_options_v2 options{waits.schedulerTimeoutMs, waits.followMs, &CheckAcrossModule::call, &check};
+  markat_print_result_v2 result{};
+  reinterpret_cast<markat_render_print_v2_fn>(m.entry)(&document.document, queue.c_str(), title.c_str(), &options,
+                                                       &result);
+  if (check.thrown) std::rethrow_exception(check.thrown);
   report.ok = result.ok == 1;
   report.cupsJobId = result.cups_job_id;
+  report.cupsJobName = result.job_name;
+  report.standing = standingOf(result.standing);
+  report.mediaRefused = result.media_refused == 1;
   if (!report.ok) report.reason = result.reason;
+  if (report.mediaRefused) {
+    const PageSize& size = pages.front().size;
+    const bool envelope = size.kind == PageKind::Envelope;
+    const std::string option = envelope ? "--envelope" : "--paper";
+    report.reason = "the printer takes no " + std::string(envelope ? "#" : "") + std::string(size.name) +
+                    (envelope ? " envelope (" : " paper (") + std::string(size.ippMedia) + "), only " +
+                    mediaNames(result.media_supported) + ": choose one with " + option + " SIZE or markat port " +
+                    option + " SIZE";
+  }
   return report;
 }
 
@@ -157,10 +249,10 @@ RenderReport renderToFile(std::string_view pcl, OutputFormat format, const std::
 }
 
 RenderReport printThroughCups(std::string_view pcl, const std::string& queue, const RenderOptions& options,
-                              const std::string& title) {
+                              const std::string& title, const PrintWaits& waits) {
   RenderReport report;
   std::vector<Page> pages = allPages(readPcl(pcl, options.pages), report);
-  merge(report, printPagesThroughCups(pages, queue, title));
+  merge(report, printPagesThroughCups(pages, queue, title, waits));
   return report;
 }
 

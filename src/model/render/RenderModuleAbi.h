@@ -10,7 +10,7 @@
 extern "C" {
 #endif
 
-#define MARKAT_RENDER_ABI_VERSION 3 /* markat_render_to_file_v3: marked PNG pages, streams; printing still v1 */
+#define MARKAT_RENDER_ABI_VERSION 4 /* markat_render_to_file_v3: marked PNG pages, streams; markat_render_print_v2 with its waits; markat_render_measure_v1 */
 
 typedef struct {
   double x_in, y_in;   /* start of the baseline, inches from the page's top-left */
@@ -46,7 +46,6 @@ enum { MARKAT_RENDER_SYNC = 1 /* each file's data on disk (fsync) before it is r
 typedef struct {
   int ok;               /* 1 on success */
   int files_written;    /* PDF: 1; PNG: one per page */
-  int cups_job_id;      /* printing: the job CUPS accepted */
   char reason[1024];    /* why it failed, in the system's or CUPS's words */
 } markat_render_result_v1;
 
@@ -56,15 +55,46 @@ typedef struct {
    dpi applies to PNG (0: 300). */
 typedef void (*markat_render_to_file_v3_fn)(const markat_render_document_v1* document, int format, const char* path,
                                             int dpi, int flags, markat_render_result_v1* result);
+/* markat_print.so. Called about every 100 ms while the module waits for the scheduler or follows the job;
+   nonzero gives the print up (a job CUPS already has is cancelled). */
+typedef int (*markat_print_wait_v2_fn)(void* context);
+
+typedef struct {
+  int scheduler_timeout_ms; /* a scheduler silent this long does not answer */
+  int follow_ms;            /* how long the job is followed once it is sent */
+  markat_print_wait_v2_fn wait;
+  void* wait_context;
+} markat_print_options_v2;
+
+/* where a job that went in stands at the end of the following */
+enum { MARKAT_PRINT_COMPLETED = 0, MARKAT_PRINT_NOT_YET = 1, MARKAT_PRINT_HELD = 2, MARKAT_PRINT_QUEUE_STOPPED = 3 };
+
+typedef struct {
+  int ok;                     /* 1: the job went in and was not canceled or aborted */
+  int given_up;               /* the wait function asked to give the print up */
+  int media_refused;          /* the queue does not list the job's media: media_supported says what it does */
+  int cups_job_id;            /* the job CUPS accepted, also when it failed later */
+  int standing;               /* when ok: MARKAT_PRINT_* */
+  char job_name[192];         /* "QUEUE-ID", as lpstat names the job */
+  char reason[1024];          /* why it failed, in the system's or CUPS's words */
+  char media_supported[2048]; /* IPP media names, one blank between two */
+} markat_print_result_v2;
+
 /* markat_print.so: the document as PDF in memory, submitted to CUPS as one document with the first page's
-   media; queue NULL or "" is the default destination. */
-typedef void (*markat_render_print_v1_fn)(const markat_render_document_v1* document, const char* queue,
-                                          const char* title, markat_render_result_v1* result);
+   media after that media is checked against the queue's, then followed; queue NULL or "" is the default
+   destination. */
+typedef void (*markat_render_print_v2_fn)(const markat_render_document_v1* document, const char* queue,
+                                          const char* title, const markat_print_options_v2* options,
+                                          markat_print_result_v2* result);
+
+/* markat_render.so: how far each text reaches from its start, in inches, by its face's advances. */
+typedef void (*markat_render_measure_v1_fn)(const markat_render_text_v1* texts, size_t count, double* widths_in);
 
 void markat_render_to_file_v3(const markat_render_document_v1* document, int format, const char* path, int dpi,
                               int flags, markat_render_result_v1* result);
-void markat_render_print_v1(const markat_render_document_v1* document, const char* queue, const char* title,
-                            markat_render_result_v1* result);
+void markat_render_measure_v1(const markat_render_text_v1* texts, size_t count, double* widths_in);
+void markat_render_print_v2(const markat_render_document_v1* document, const char* queue, const char* title,
+                            const markat_print_options_v2* options, markat_print_result_v2* result);
 
 #ifdef __cplusplus
 }

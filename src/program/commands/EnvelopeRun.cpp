@@ -1,5 +1,6 @@
 #include "program/commands/EnvelopeRun.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "model/print/EnvelopeEngine.h"
@@ -15,54 +16,70 @@ std::vector<long long> part(const std::vector<long long>& numbers, std::size_t f
   return {numbers.begin() + static_cast<std::ptrdiff_t>(from), numbers.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
-// A port that delivers as it is written (a device, a pipe, a socket) is the only kind
-// whose write can fail; one that collects the job (a capture file, the spooler, a
-// rendered file) fails, if at all, when it is handed over, and then nothing of it went.
-CommandFailure faultWhileSending(const platform::IoError& error, const std::vector<long long>& numbers, std::size_t failed) {
-  const std::string rest = formatRecordSpec(part(numbers, failed, numbers.size()));
-  std::string text = "printer fault at record " + std::to_string(numbers[failed]) + ": " + error.report() + "\n";
-  text += failed == 0 ? "nothing sent" : "sent records " + formatRecordSpec(part(numbers, 0, failed));
-  text += "; not sent: " + rest + " (record " + std::to_string(numbers[failed]) + " may have come out in part)";
+// An envelope is sent when the printer holds its last byte: a device or pipe holds what
+// was written to it, a network printer what it acknowledged on a connection that lasted, a
+// port that collects the job (a capture file, the spooler, a rendered file) nothing until
+// it is handed over whole. ends[i] is where envelope i ends in the job; the envelopes after
+// the held ones that have bytes among those that reached the printer may have come out.
+CommandFailure faultReport(const platform::IoError& error, const std::vector<long long>& numbers,
+                           const std::vector<std::uint64_t>& ends, const print::PortSink& job,
+                           std::optional<std::size_t> failedAt) {
+  const std::uint64_t held = job.held();
+  std::size_t sent = 0, begun = 0;
+  while (sent < ends.size() && ends[sent] <= held) ++sent;
+  while (begun < ends.size() && (begun == 0 ? 0 : ends[begun - 1]) < job.reached()) ++begun;
+  const std::string rest = formatRecordSpec(part(numbers, sent, numbers.size()));
+  std::string text = failedAt ? "printer fault at record " + std::to_string(numbers[*failedAt]) + ": "
+                              : std::string("the print job failed as it was handed over: ");
+  text += error.report() + "\n";
+  if (sent == 0)
+    text += failedAt ? "nothing sent" : "no envelope counts as sent";
+  else
+    text += "sent records " + formatRecordSpec(part(numbers, 0, sent));
+  text += "; not sent: " + rest;
+  if (begun == sent + 1)
+    text += " (record " + std::to_string(numbers[sent]) + " may have come out in part)";
+  else if (begun > sent + 1)
+    text += " (records " + formatRecordSpec(part(numbers, sent, begun)) + " may have come out, whole or in part)";
   return CommandFailure(text + "; go on with --record " + rest);
-}
-
-CommandFailure faultAtHandOver(const platform::IoError& error, const std::vector<long long>& numbers) {
-  const std::string all = formatRecordSpec(numbers);
-  return CommandFailure("the print job failed as it was handed over: " + error.report() +
-                        "\nno envelope counts as sent; not sent: " + all + "; go on with --record " + all);
 }
 
 }  // namespace
 
-void runEnvelopeJob(const std::vector<long long>& recordNumbers,
+std::string runEnvelopeJob(const std::vector<long long>& recordNumbers,
                     const std::function<print::EnvelopeJob(long long recordNumber)>& envelopeOf,
                     platform::PrinterPortFactory& ports, const std::string& portSetting, std::FILE* progress) {
   FailingFaultHandler faults;
-  std::optional<print::PortSink> job;
+  print::PortSink job(ports, faults, portSetting);
   try {
-    job.emplace(ports, faults, portSetting);
+    job.open();
   } catch (const platform::IoError& error) {
     throw CommandFailure("cannot open the printer: " + error.report() + "; nothing sent");
   }
   const auto endProgress = [&] {
     if (progress) std::fputc('\n', progress);
   };
+  std::vector<std::uint64_t> ends;
+  ends.reserve(recordNumbers.size());
   for (std::size_t i = 0; i < recordNumbers.size(); ++i) {
     try {
-      print::printEnvelope(envelopeOf(recordNumbers[i]), *job);
+      print::printEnvelope(envelopeOf(recordNumbers[i]), job);
     } catch (const platform::IoError& error) {
       endProgress();
-      throw faultWhileSending(error, recordNumbers, i);
+      ends.push_back(UINT64_MAX);  // never held whole
+      throw faultReport(error, recordNumbers, ends, job, i);
     }
+    ends.push_back(job.sent());
     if (progress) std::fprintf(progress, "\r%zu/%zu", i + 1, recordNumbers.size());
   }
   try {
-    job->close();
+    job.close();
   } catch (const platform::IoError& error) {
     endProgress();
-    throw faultAtHandOver(error, recordNumbers);
+    throw faultReport(error, recordNumbers, ends, job, std::nullopt);
   }
   endProgress();
+  return job.handedOverAs();
 }
 
 }  // namespace markat::app

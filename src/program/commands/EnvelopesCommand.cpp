@@ -8,6 +8,7 @@
 
 #include "model/print/JobBarcodes.h"
 #include "model/print/ReturnAddressFile.h"
+#include "model/render/EnvelopeFit.h"
 #include "model/settings/ImbSettings.h"
 #include "model/settings/PortDestination.h"
 #include "model/settings/PortsFile.h"
@@ -128,19 +129,25 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   const print::JobBarcodes barcodes =
       startBarcodes(files.get(), barcodeSettings, isOn(settings.printBarCode), numbers.size(), context.err);
   std::uint64_t piece = 0;
-  runEnvelopeJob(
+  const auto envelopeOf = [&](long long n) {
+    return print::forStoredRecord(records[static_cast<std::size_t>(n - 1)], settings, returnAddress, attention);
+  };
+  // Told before anything is sent, and printed all the same.
+  for (long long n : numbers)
+    if (auto warning = render::envelopeFitWarning(envelopeOf(n), printer.pages.envelope))
+      std::fprintf(context.err, "record %lld: %s\n", n, warning->c_str());
+  const std::string handedOverAs = runEnvelopeJob(
       numbers,
       [&](long long n) {
-        print::EnvelopeJob job =
-            print::forStoredRecord(records[static_cast<std::size_t>(n - 1)], settings, returnAddress, attention);
+        print::EnvelopeJob job = envelopeOf(n);
         barcodes.apply(job, piece++);
         return job;
       },
       ports, settings.printerPort, ::isatty(::fileno(context.err)) ? context.err : nullptr);
   const int port = app::portNumber(settings.printerPort);
   const std::string where = to ? *to : settings.printerPort + " (" + ports.destination(port) + ")";
-  std::fprintf(context.err, "sent %s to %s\n",
-               counted(numbers.size(), "envelope", "envelopes").c_str(), where.c_str());
+  std::fprintf(context.err, "sent %s to %s%s\n", counted(numbers.size(), "envelope", "envelopes").c_str(),
+               where.c_str(), handedOverAs.empty() ? "" : (" as " + handedOverAs).c_str());
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "frame/Colours.h"
 #include "frame/ScreenPieces.h"
+#include "model/render/EnvelopeFit.h"
 #include "screens/print/PrintJob.h"
 
 namespace markat::print {
@@ -34,14 +35,22 @@ constexpr Instructions kInstructions[] = {
 
 }  // namespace
 
-bool showLoadingInstructions(app::RunState& state, LoadingVariant variant) {
+bool showLoadingInstructions(app::RunState& state, LoadingVariant variant, const EnvelopeJob& envelope) {
   platform::Screen& s = state.screen;
   app::drawDoubleBox(s, 18, BoxColumn, 23, BoxColumn + BoxInnerWidth + 1, app::Colour::BoxFrame);
   for (const Instructions& entry : kInstructions) {
     if (entry.variant != variant) continue;
     for (int i = 0; i < 4; ++i) app::put(s, 19 + i, TextColumn, app::Colour::Bright, entry.lines[i]);
   }
-  if (auto notice = barcodeNotice(state)) app::put(s, 23, TextColumn, app::Colour::Notice, " " + *notice + " ");
+  // One message on the bottom edge: a fault of the settings first, else one that the
+  // envelope would not fit.
+  if (auto notice = barcodeNotice(state)) {
+    app::put(s, 23, TextColumn, app::Colour::Notice, " " + *notice + " ");
+  } else if (const auto warning = render::envelopeFitWarning(envelope, state.envelope)) {
+    s.setColour(app::Colour::Normal);
+    s.clearRows(23, 23);
+    app::put(s, 23, BoxColumn, app::Colour::Bright, warning->substr(0, platform::ScreenCols - BoxColumn + 1));
+  }
   s.setColour(app::Colour::Normal);
   // A wait for any key: a key without a character prints too; only Q aborts.
   const platform::Key key = state.keyboard.nextKey();

@@ -44,13 +44,11 @@ const app::HelpPage kHelpPage{"PRINT ALL RECORDS",
 
 void printAllRecords(app::RunState& state) {
   const app::HelpTopic help(state.keyboard, kHelpPage);
-  std::unique_ptr<PortSink> job = openPrintJob(state);
   drawIntro(state);
 
   platform::Key key = state.keyboard.nextKey();
   if (key.ch != 'P' && key.ch != 'p') {
     state.screen.setColour(Colour::Normal);
-    job->close();  // nothing sent, so no job reaches the printer
     return;
   }
   app::put(state.screen, 22, 20, Colour::Wait, "PRINTING . . . . . PLEASE WAIT A MOMENT");
@@ -59,9 +57,10 @@ void printAllRecords(app::RunState& state) {
   std::vector<db::AddressRecord> records;
   records.reserve(static_cast<std::size_t>(count));
   for (long long n = 1; n <= count; ++n) records.push_back(state.database.readRecord(n));
-  // A hot key may abandon the listing between rows.
+  // The printer is taken with the listing's first byte; a hot key may abandon it between rows.
+  std::unique_ptr<PortSink> job = openPrintJob(state);
   printListing(records, state.settings.pc8SymbolSet, *job, hotKeyBoundary(state));
-  job->close();
+  finishPrintJob(state, *job);
 }
 
 }  // namespace markat::print

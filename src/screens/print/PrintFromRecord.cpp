@@ -24,8 +24,6 @@ const app::HelpPage kHelpPage{
 void printEnvelopeFromRecord(app::RunState& state) {
   const app::HelpTopic help(state.keyboard, kHelpPage);
   platform::Screen& s = state.screen;
-  // Opened before anything is drawn, so a printer that is off is reported at once.
-  std::unique_ptr<PortSink> job = openPrintJob(state);
   std::string attentionText;
 
   app::drawScreenFrame(state);
@@ -36,14 +34,16 @@ void printEnvelopeFromRecord(app::RunState& state) {
   for (int k = 1; k <= db::LinesPerRecord; ++k) s.writeAt(11 + k, 40, state.currentRecord.line(k));
 
   attentionText = promptAttentionLine(state, LoadingVariant::DatabasePrint);
-  if (!showLoadingInstructions(state, LoadingVariant::DatabasePrint)) {
-    job->close();  // nothing was sent: no job is handed over
-    return;
-  }
-  EnvelopeJob envelope = forStoredRecord(state.currentRecord, state.settings, loadReturnAddress(state.files), attentionText);
-  giveBarcode(state, envelope);
-  printEnvelope(envelope, *job, hotKeyBoundary(state));
-  job->close();
+  const auto envelope = [&] {
+    return forStoredRecord(state.currentRecord, state.settings, loadReturnAddress(state.files), attentionText);
+  };
+  if (!showLoadingInstructions(state, LoadingVariant::DatabasePrint, envelope())) return;
+  EnvelopeJob printed = envelope();
+  giveBarcode(state, printed);
+  // The printer is taken only now: a network printer is not held while the user types.
+  std::unique_ptr<PortSink> job = openPrintJob(state);
+  printEnvelope(printed, *job, hotKeyBoundary(state));
+  finishPrintJob(state, *job);
 }
 
 }  // namespace markat::print

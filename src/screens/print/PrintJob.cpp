@@ -1,9 +1,13 @@
 #include "screens/print/PrintJob.h"
 
+#include "frame/Colours.h"
+#include "frame/ScreenPieces.h"
+
 namespace markat::print {
 
 std::unique_ptr<PortSink> openPrintJob(app::RunState& state) {
-  return std::make_unique<PortSink>(state.printers, state.faults, state.settings.printerPort);
+  // A key that cancels the print acts also while the port waits for its printer.
+  return std::make_unique<PortSink>(state.printers, state.faults, state.settings.printerPort, hotKeyBoundary(state));
 }
 
 std::optional<std::string> barcodeNotice(app::RunState& state) {
@@ -17,6 +21,17 @@ void giveBarcode(app::RunState& state, EnvelopeJob& job) {
 
 StepBoundary hotKeyBoundary(app::RunState& state) {
   return [&keyboard = state.keyboard] { keyboard.checkpoint(); };
+}
+
+void finishPrintJob(app::RunState& state, PortSink& job) {
+  constexpr int NoteMs = 3000;
+  job.close();
+  if (job.handedOverAs().empty()) return;
+  platform::Screen& s = state.screen;
+  s.setColour(app::Colour::Normal);
+  s.clearRows(23, 23);
+  app::put(s, 23, 5, app::Colour::Bright, ("sent as " + job.handedOverAs()).substr(0, platform::ScreenCols - 4));
+  state.keyboard.pauseFor(NoteMs);
 }
 
 }  // namespace markat::print

@@ -12,7 +12,7 @@
 
 namespace markat::print {
 
-// The port of the current settings, open for one job.
+// One job on the port of the current settings, opened with its first byte.
 std::unique_ptr<PortSink> openPrintJob(app::RunState& state);
 
 // What the loading instructions tell of the envelope's bar code, with bar codes on: why
@@ -25,5 +25,9 @@ void giveBarcode(app::RunState& state, EnvelopeJob& job);
 
 // A hot key pressed while the printout is sent acts here and abandons it.
 StepBoundary hotKeyBoundary(app::RunState& state);
+
+// Hands the job over; what the printer made of it ("sent as job eve-42") stays on row 23
+// for a few seconds, or until a key.
+void finishPrintJob(app::RunState& state, PortSink& job);
 
 }  // namespace markat::print

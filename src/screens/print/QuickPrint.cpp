@@ -61,13 +61,15 @@ void quickPrintEnvelope(app::RunState& state) {
   s.setColour(app::Colour::Normal);
   s.clearRows(21, 23);
   attentionText = promptAttentionLine(state, LoadingVariant::QuickPrint);
-  if (!showLoadingInstructions(state, LoadingVariant::QuickPrint)) return;
+  // The return address is read afresh for the envelope that prints.
+  const auto envelope = [&] { return forTypedLines(lines, state.settings, loadReturnAddress(state.files), attentionText); };
+  if (!showLoadingInstructions(state, LoadingVariant::QuickPrint, envelope())) return;
 
   std::unique_ptr<PortSink> job = openPrintJob(state);
-  EnvelopeJob envelope = forTypedLines(lines, state.settings, loadReturnAddress(state.files), attentionText);
-  giveBarcode(state, envelope);
-  printEnvelope(envelope, *job, hotKeyBoundary(state));
-  job->close();
+  EnvelopeJob printed = envelope();
+  giveBarcode(state, printed);
+  printEnvelope(printed, *job, hotKeyBoundary(state));
+  finishPrintJob(state, *job);
 }
 
 }  // namespace markat::print

@@ -104,7 +104,7 @@ TEST(PclReader, SmallReturnAddressTakesTheSmallSizeAndTheAddressTheFullOne) {
     bool fixed;
     double smallPitch, smallSize;
   } cases[] = {{'C', true, 16.67, 120 / 16.67}, {'T', false, 0, 8}, {'P', false, 0, 9}, {'H', false, 0, 10},
-               {'L', true, 24, 5},              {'R', true, 24, 5},  {'I', false, 0, 8}, {'G', true, 24, 5}};
+               {'L', true, 24, 6},              {'R', true, 24, 5},  {'I', false, 0, 8}, {'G', true, 24, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.font));
     pcl::Envelope e;
@@ -145,7 +145,8 @@ TEST(PclReader, EachFontHasItsPitchOrItsHeight) {
     EXPECT_EQ(run->fixedPitch, c.fixed);
     if (c.fixed) {
       EXPECT_DOUBLE_EQ(run->pitchCpi, c.pitch);
-      EXPECT_NEAR(run->sizePt, 120 / c.pitch, 1e-9);  // the em of a face 0.6 em wide
+      // The em of a face 0.6 em wide, Letter Gothic's 0.5 em wide.
+      EXPECT_NEAR(run->sizePt, (c.face == std::string("letter-gothic") ? 144 : 120) / c.pitch, 1e-9);
     } else {
       EXPECT_DOUBLE_EQ(run->sizePt, c.height);
     }
@@ -154,7 +155,7 @@ TEST(PclReader, EachFontHasItsPitchOrItsHeight) {
   EXPECT_EQ(fontFaceOf(5).family, "Nimbus Roman");
   EXPECT_EQ(fontFaceOf(4101).family, "Nimbus Roman");
   EXPECT_EQ(fontFaceOf(4).family, "Nimbus Sans");
-  EXPECT_EQ(fontFaceOf(6).family, "Nimbus Mono PS");
+  EXPECT_EQ(fontFaceOf(6).family, "DejaVu Sans Mono");  // a sans-serif fixed face, as Letter Gothic is
   EXPECT_EQ(fontFaceOf(999).key, "courier");
 }
 
@@ -223,10 +224,14 @@ TEST(PclReader, TwentyRecordsGiveAFullPageAndTheBlankPageTheFormFeedEjects) {
   ASSERT_EQ(job.pages.size(), 2u);
   EXPECT_EQ(job.pages[0].texts.size(), 30u);  // ten rows of three non-blank lines
   EXPECT_TRUE(job.pages[1].texts.empty());
+  // A4's text length is 64 lines: record 21 begins on line 62 of the first page, and its
+  // empty last lines go over to the second.
   const Job a4 = readPcl(pcl::listing(pcl::numberedRecords(21)), {defaultEnvelope(), *findPageSize(PageKind::Paper, "A4")}).at(0);
   ASSERT_EQ(a4.pages.size(), 2u);
   EXPECT_NEAR(a4.pages[0].size.heightIn, 297 / 25.4, 1e-9);
-  EXPECT_NEAR(runWith(a4.pages[1], "NAME 21")->yIn, 0.625 + 1 / 6.0, kTol);
+  ASSERT_TRUE(runWith(a4.pages[0], "NAME 21"));
+  EXPECT_NEAR(runWith(a4.pages[0], "NAME 21")->yIn, 0.625 + 61 / 6.0, kTol);
+  EXPECT_TRUE(a4.pages[1].texts.empty());
 }
 
 TEST(PclReader, SymbolSetsAreThePrintersOwn) {

@@ -338,11 +338,15 @@ TEST(RenderVersusGpcl6, BarsInTheSameDotsAndLinesWithinAThirtiethOfAnInch) {
   }
 }
 
-TEST(RenderVersusGpcl6, ListingPagesMatch) {
+class ListingPaper : public testing::TestWithParam<const char*> {};
+
+// On either paper the listing breaks its pages where the printer does (on A4, after the
+// 64th line: records 21 and 22 run across the first two pages).
+TEST_P(ListingPaper, PagesMatchGpcl6OnThatPaper) {
   if (!haveGpcl6()) GTEST_SKIP() << "gpcl6 is not at " << MARKAT_GPCL6;
   test::TempDir dir;
   std::string job = pcl::listing(pcl::numberedRecords(25));
-  Job model = readPcl(job).at(0);
+  Job model = readPcl(job, {defaultEnvelope(), *findPageSize(PageKind::Paper, GetParam())}).at(0);
   ASSERT_EQ(model.pages.size(), 2u);
   for (int p = 0; p < 2; ++p) {
     SCOPED_TRACE(p + 1);
@@ -356,6 +360,81 @@ TEST(RenderVersusGpcl6, ListingPagesMatch) {
     }
   }
   EXPECT_FALSE(dir.exists("page-3.pgm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderVersusGpcl6, ListingPaper, testing::Values("letter", "a4"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The top row and the last column inked in the band of a line of capitals.
+struct LineInk {
+  double top = 0, right = 0;
+  bool found = false;
+};
+LineInk lineInk(const Ink& ink, const TextRun& run) {
+  LineInk line;
+  int top = static_cast<int>((run.yIn - 0.15) * 300), bottom = static_cast<int>((run.yIn + 0.02) * 300);
+  int x0 = std::max(0, static_cast<int>((run.xIn - 0.1) * 300));
+  int first = ink.height, last = -1;
+  for (int y = std::max(0, top); y <= bottom && y < ink.height; ++y)
+    for (int x = x0; x < ink.width; ++x)
+      if (ink.at(x, y)) {
+        first = std::min(first, y);
+        last = std::max(last, x);
+      }
+  if (last < 0) return line;
+  line = {first / 300.0, (last + 1) / 300.0, true};
+  return line;
+}
+
+// Every font of the font menu but Presentations (gpcl6 has no such face) prints its address
+// lines as tall and as long as the printer does.
+TEST(RenderVersusGpcl6, EveryFontsLinesAreAsTallAndAsLongAsThePrintersOwn) {
+  if (!haveGpcl6()) GTEST_SKIP() << "gpcl6 is not at " << MARKAT_GPCL6;
+  test::TempDir dir;
+  for (const pcl::FontRow& row : pcl::fontRows()) {
+    if (row.code == 'P') continue;
+    SCOPED_TRACE(std::string(1, row.code));
+    pcl::Envelope e;
+    e.font = row.code;
+    e.barCode = false;
+    e.printReturnAddress = false;
+    const std::string job = pcl::envelope(e);
+    const Page page = readPcl(job).at(0).pages.at(0);
+    ASSERT_TRUE(renderToFile(job, OutputFormat::Png, dir.file("ours.png")).ok);
+    const Ink ours = readPng(dir.file("ours.png"));
+    const Ink theirs = gpcl6Page(job, dir, page.size);
+    for (const TextRun& run : page.texts) {
+      SCOPED_TRACE(run.text);
+      const LineInk a = lineInk(ours, run), b = lineInk(theirs, run);
+      ASSERT_TRUE(a.found && b.found);
+      EXPECT_NEAR(a.top, b.top, 0.01);
+      EXPECT_NEAR(a.right, b.right, 0.03);
+    }
+  }
+}
+
+// A line that runs past the right edge of the printer's page is cut there, as gpcl6 cuts it.
+TEST(RenderVersusGpcl6, TextPastTheRightEdgeIsClippedThere) {
+  if (!haveGpcl6()) GTEST_SKIP() << "gpcl6 is not at " << MARKAT_GPCL6;
+  test::TempDir dir;
+  pcl::Envelope e;
+  e.left = 8.0;
+  e.barCode = false;
+  e.printReturnAddress = false;
+  e.lines = {"JOHN DOE", "ACME SUPPLY", "SPRINGFIELD IL 62704", "", ""};
+  const std::string job = pcl::envelope(e);
+  const Page page = readPcl(job).at(0).pages.at(0);
+  ASSERT_TRUE(renderToFile(job, OutputFormat::Png, dir.file("ours.png")).ok);
+  const Ink ours = readPng(dir.file("ours.png"));
+  const Ink theirs = gpcl6Page(job, dir, page.size);
+  const TextRun* longest = nullptr;
+  for (const TextRun& run : page.texts)
+    if (run.text.starts_with("SPRINGFIELD")) longest = &run;
+  ASSERT_TRUE(longest);
+  const LineInk a = lineInk(ours, *longest), b = lineInk(theirs, *longest);
+  ASSERT_TRUE(a.found && b.found);
+  EXPECT_LT(b.right, page.size.widthIn - 0.2);  // gpcl6 does cut it
+  EXPECT_NEAR(a.right, b.right, 0.03);
 }
 
 // The letters of an address print as gpcl6 prints them, with MRKPC8 and without: the text

@@ -7,6 +7,7 @@
 #include "model/settings/Settings.h"
 #include "platform/Cp437.h"
 #include "platform/IoError.h"
+#include "platform/SocketPort.h"
 #include "program/commands/RecordSelection.h"
 #include "support/CommandRun.h"
 #include "support/PrintedBytes.h"
@@ -225,6 +226,8 @@ class PortFailingAtEnvelope : public platform::PrinterPortFactory {
       owner.received.append(bytes);
     }
     void finish() override { owner.finished = true; }
+    // Takes the bytes as they are written, as a device does.
+    std::uint64_t held() const override { return owner.received.size(); }
     PortFailingAtEnvelope& owner;
     int envelopes = 0;
   };
@@ -283,6 +286,91 @@ TEST(EnvelopesCommand, APrinterThatHangsUpPartWayAccountsForEveryRecord) {
     reported.insert(reported.begin(), first.begin(), first.end());
   }
   EXPECT_EQ(reported, std::vector<long long>(all.begin(), all.end())) << result.err;
+}
+
+// A socket printer on 127.0.0.1 whose stall limit is short enough for a test.
+class QuickSocketPrinter : public platform::PrinterPortFactory {
+ public:
+  explicit QuickSocketPrinter(int port) : port_(std::to_string(port)) {}
+  std::unique_ptr<platform::PrinterPort> open(const std::string&) override {
+    return std::make_unique<platform::SocketPort>(platform::SocketAddress{"127.0.0.1", port_},
+                                                  platform::SocketConnectTimeoutMs, 300);
+  }
+  std::string destination(int) const override { return "socket:127.0.0.1:" + port_; }
+
+ private:
+  std::string port_;
+};
+
+struct SocketPrinterCase {
+  const char* name;
+  TcpManner manner;
+  std::size_t after;
+  int status;
+  const char* says;  // part of the report
+};
+void PrintTo(const SocketPrinterCase& c, std::ostream* out) { *out << c.name; }
+
+class EnvelopesToSocketPrinters : public testing::TestWithParam<SocketPrinterCase> {};
+
+// 250 envelopes with bar codes, about 380,000 bytes: more than the system buffers between
+// the two ends take in. Every envelope reported sent is one the printer got, whole and in order,
+// and every record is either sent or to go on with.
+TEST_P(EnvelopesToSocketPrinters, ReportAsSentOnlyWhatThePrinterGot) {
+  const SocketPrinterCase& c = GetParam();
+  TempDir dir;
+  std::string list;
+  std::vector<int> all;
+  for (int i = 1; i <= 250; ++i) {
+    list += listBytes({{"NAME " + std::to_string(i), "STREET", "ANYTOWN NY 12345"}});
+    all.push_back(i);
+  }
+  dir.write("ADDRESS.LST", list);
+  dir.write("MARKAT.CFG", settingsFile("LPT1:", "N", "C", "R", "4.0", "2.2", "Y"));
+  TcpPrinter printer(c.manner, c.after);
+  QuickSocketPrinter ports(printer.port());
+  CapturedCommand command(dir.path());
+  command.context.printers = &ports;
+  CommandResult result = command.run({"envelopes"});
+  EXPECT_EQ(result.status, c.status) << result.err;
+  EXPECT_TRUE(holds(result.err, c.says)) << result.err;
+  std::vector<std::string> jobs = printer.waitForJobs(1);
+  ASSERT_GE(jobs.size(), 1u);
+  if (c.status == 0) {
+    EXPECT_TRUE(jobs[0] == envelopesOf(list, all, "", app::parseSettings(dir.read("MARKAT.CFG"))));
+    return;
+  }
+  const std::string notSent = after(result.err, "not sent: ", " ;");
+  EXPECT_EQ(after(result.err, "go on with --record ", "\n"), notSent) << result.err;
+  std::vector<long long> reported = app::parseRecordSpec(notSent, 250);
+  std::vector<int> sentNumbers;
+  if (const std::string sent = after(result.err, "sent records ", ";"); !sent.empty())
+    for (long long n : app::parseRecordSpec(sent, 250)) sentNumbers.push_back(static_cast<int>(n));
+  reported.insert(reported.begin(), sentNumbers.begin(), sentNumbers.end());
+  EXPECT_EQ(reported, std::vector<long long>(all.begin(), all.end())) << result.err;
+  EXPECT_TRUE(jobs[0].starts_with(envelopesOf(list, sentNumbers, "", app::parseSettings(dir.read("MARKAT.CFG")))))
+      << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EnvelopesCommand, EnvelopesToSocketPrinters,
+    testing::Values(SocketPrinterCase{"NeverReads", TcpManner::NeverReads, 0, 1, "stopped taking data"},
+                    SocketPrinterCase{"HangsUpAfter10000Bytes", TcpManner::HangsUp, 10000, 1, "printer fault at"},
+                    SocketPrinterCase{"ResetsAfter10000Bytes", TcpManner::Resets, 10000, 1, "may have come out"},
+                    SocketPrinterCase{"KeepsTalking", TcpManner::KeepsTalking, 0, 0, "sent 250 envelopes to"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each envelope that would run off the envelope in force is named, and printed all the same.
+TEST(EnvelopesCommand, EnvelopesThatDoNotFitTheEnvelopeAreToldAndStillSent) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", listBytes({{"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345"},
+                                      {"ANNE TREMBLAY", "1909 Av. des Canadiens-de-Mont", "MONTREAL QC H3B 2S2"}}));
+  CommandResult result = runMarkatCommand(dir.path(), {"envelopes", "--envelope", "C6", "--to", "out.prn"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(holds(result.err, "record 2: the address runs past the right edge of a C6 envelope at these margins\n"))
+      << result.err;
+  EXPECT_FALSE(holds(result.err, "record 1:")) << result.err;
+  EXPECT_TRUE(holds(result.err, "sent 2 envelopes to out.prn")) << result.err;
 }
 
 TEST(EnvelopesCommand, AJobThatFailsAsItIsHandedOverCountsNothingAsSent) {

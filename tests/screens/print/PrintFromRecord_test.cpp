@@ -40,7 +40,7 @@ class PrintFromRecordTest : public ::testing::Test {
 
 TEST_F(PrintFromRecordTest, ShowsTheRecordOnTheEnvelopeWithTheDatabaseWording) {
   keys.check([&](const Screen& s) {
-    EXPECT_EQ(session.printers.openPorts, 1);  // opened before anything was drawn
+    EXPECT_EQ(session.printers.openPorts, 0);  // the printer is taken only once the envelope is ready
     expectCells(s, 5, 22, "THIS ENVELOPE IS ABOUT TO BE PRINTED", 11, 0);
     expectCells(s, 6, 1, " JOHN DOE                      ", 0, 7);
     expectCells(s, 7, 72, "      ", 0, 1);
@@ -124,7 +124,7 @@ TEST_F(PrintFromRecordTest, QClosesThePortWithNothingSentAndTheNextPrintWorks) {
   printEnvelopeFromRecord(state);
   ASSERT_EQ(session.printers.jobs.size(), 1u);
   EXPECT_NE(session.printers.jobs[0].find(db::fitLine("JANE ROE")), std::string::npos);
-  EXPECT_EQ(session.printers.portsOpened.size(), 2u);
+  EXPECT_EQ(session.printers.portsOpened.size(), 1u);  // only by the print that went
 }
 
 TEST_F(PrintFromRecordTest, EscAtTheLoadingBoxLeavesNoPortOpen) {

@@ -88,6 +88,22 @@ TEST_F(QuickPrintTest, ShowsThePictureFieldsAndHelpWhileTheAddressIsTyped) {
   run();
 }
 
+// An envelope that would run off its envelope is told on row 23, in place of the box's
+// bottom edge, before the key that prints: Q still gives it up.
+TEST_F(QuickPrintTest, AnAddressThatRunsOffTheEnvelopeIsToldBeforeTheKey) {
+  session.files.replaceFile("MARKAT.CFG", "ADDRESS.LST\r\nN\r\nLPT1:\r\nC\r\nR\r\n4.0\r\n2.5\r\nY\r\n");
+  typeAddress({"JANE ROE", "ACME SUPPLY", "DEPT 5", "12 ELM ST", "ANYTOWN NY 12345"});
+  keys.line("").check([](const Screen& s) {
+    const std::string warning = "the address runs past the bottom of a #10 envelope at these margins";
+    expectCells(s, 23, 10, warning, 15, 0);
+    expectCells(s, 23, 10 + static_cast<int>(warning.size()), std::string(71 - warning.size(), ' '), 7, 0);
+    expectCells(s, 22, 12, "Then, press any key to continue, or Q to abort.", 15, 0);
+  });
+  keys.key('Q');
+  run();
+  EXPECT_TRUE(session.printers.jobs.empty());
+}
+
 TEST_F(QuickPrintTest, AttentionPromptAndLoadingBoxForQuickPrint) {
   typeAddress({"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345", "", ""});
   keys.check([](const Screen& s) {

@@ -61,8 +61,39 @@ void drawText(cairo_t* cr, const markat_render_text_v1& text) {
   cairo_text_cluster_free(clusters);
 }
 
-// Drawing in points from the page's top-left corner.
+}  // namespace
+
+void measureTexts(const markat_render_text_v1* texts, size_t count, double* widthsIn) {
+  const markat_render_page_v1 page{1, 1, "", texts, count, nullptr, 0};
+  const markat_render_document_v1 document{&page, 1};
+  setUpFontsFor(document);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  for (size_t i = 0; i < count; ++i) {
+    const markat_render_text_v1& text = texts[i];
+    widthsIn[i] = 0;
+    if (!text.utf8 || !*text.utf8) continue;
+    cairo_select_font_face(cr, text.family ? text.family : "Nimbus Mono PS", CAIRO_FONT_SLANT_NORMAL,
+                           text.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, text.size_pt);
+    cairo_text_extents_t extents{};
+    cairo_text_extents(cr, text.utf8, &extents);
+    widthsIn[i] = extents.x_advance / 72;
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+namespace {
+
+// Drawing in points from the page's top-left corner. Nothing is drawn past the right edge
+// of the printer's logical page, a quarter inch in from the paper's edge, as the printer
+// clips there.
 void drawPage(cairo_t* cr, const markat_render_page_v1& page) {
+  constexpr double LogicalMarginIn = 0.25;
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, (page.width_in - LogicalMarginIn) * 72, page.height_in * 72);
+  cairo_clip(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (size_t i = 0; i < page.rect_count; ++i) {
     const markat_render_rect_v1& r = page.rects[i];
@@ -70,6 +101,7 @@ void drawPage(cairo_t* cr, const markat_render_page_v1& page) {
   }
   cairo_fill(cr);
   for (size_t i = 0; i < page.text_count; ++i) drawText(cr, page.texts[i]);
+  cairo_restore(cr);
 }
 
 // libpng's write callback: no exception may leave it into libpng. A failure is libpng's

@@ -12,6 +12,8 @@ bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std:
 // One page as PNG bytes at dpi, carrying the job's mark (pageMarkOf).
 bool renderPng(const markat_render_page_v1& page, int dpi, const std::string& mark, std::string& png,
                std::string& reason);
+// How far each text reaches from its start, in inches, by its face's advances.
+void measureTexts(const markat_render_text_v1* texts, size_t count, double* widthsIn);
 // bytes put at path as every save is (platform/FileReplacement.h): replaced atomically,
 // or written in place when path is a stream; with sync, on disk first.
 bool replaceFile(const std::string& path, const std::string& bytes, bool sync, std::string& reason);

@@ -10,12 +10,13 @@
 namespace markat::render::drawing {
 namespace {
 
-// Debian's fonts-urw-base35 faces, the caches fontconfig keeps (the system's first, then
+// Debian's fonts-urw-base35 and fonts-dejavu-core faces, the caches fontconfig keeps (the system's first, then
 // the user's), and the system's defaults for how glyphs are rasterised (antialiased, light
 // hinting), so that a PNG comes out as it does under the system's configuration.
 constexpr char kConfiguration[] = R"(<?xml version="1.0"?>
 <fontconfig>
   <dir>/usr/share/fonts/opentype/urw-base35</dir>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
   <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
   <match target="pattern">

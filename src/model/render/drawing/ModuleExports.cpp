@@ -10,6 +10,16 @@
 using namespace markat::render;
 using drawing::fail;
 
+extern "C" __attribute__((visibility("default"))) void markat_render_measure_v1(const markat_render_text_v1* texts,
+                                                                                size_t count, double* widths_in) {
+  if (!widths_in) return;
+  try {
+    drawing::measureTexts(texts, count, widths_in);
+  } catch (...) {
+    for (size_t i = 0; i < count; ++i) widths_in[i] = 0;
+  }
+}
+
 extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v3(
     const markat_render_document_v1* document, int format, const char* path, int dpi, int flags,
     markat_render_result_v1* result) {

@@ -7,12 +7,15 @@
 
 namespace markat::render::drawing {
 
-// Allocates nothing, so a handler of an exception can call it too.
-inline void fail(markat_render_result_v1* result, const char* reason) noexcept {
+// Allocates nothing, so a handler of an exception can call it too. Result: either
+// module's result struct.
+template <class Result>
+void fail(Result* result, const char* reason) noexcept {
   result->ok = 0;
   std::snprintf(result->reason, sizeof result->reason, "%s", reason);
 }
-inline void fail(markat_render_result_v1* result, const std::string& reason) noexcept {
+template <class Result>
+void fail(Result* result, const std::string& reason) noexcept {
   fail(result, reason.c_str());
 }
 

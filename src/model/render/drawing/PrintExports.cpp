@@ -11,18 +11,17 @@
 using namespace markat::render;
 using drawing::fail;
 
-extern "C" __attribute__((visibility("default"))) void markat_render_print_v1(
-    const markat_render_document_v1* document, const char* queue, const char* title, markat_render_result_v1* result) {
+extern "C" __attribute__((visibility("default"))) void markat_render_print_v2(
+    const markat_render_document_v1* document, const char* queue, const char* title,
+    const markat_print_options_v2* options, markat_print_result_v2* result) {
   if (!result) return;
-  *result = markat_render_result_v1{};
+  *result = markat_print_result_v2{};
   try {
     if (!document || document->page_count == 0) return fail(result, "the job prints no page");
+    if (!options) return fail(result, "no print options");
     std::string reason, pdf;
     if (!drawing::renderPdf(*document, pdf, reason)) return fail(result, reason);
-    int job = drawing::submitToCups(pdf, queue, title, document->pages[0].media, reason);
-    if (job <= 0) return fail(result, reason);
-    result->cups_job_id = job;
-    result->ok = 1;
+    drawing::submitToCups(pdf, queue, title, document->pages[0].media, *options, *result);
   } catch (const std::exception& e) {
     fail(result, e.what());
   } catch (...) {
