@@ -1,8 +1,10 @@
 #include "model/exchange/RecordLayout.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/exchange/LineFitting.h"
+#include "model/exchange/Utf8.h"
 #include "model/postnet/ZipCode.h"
 #include "model/text/AsciiCase.h"
 #include "model/text/Blanks.h"
@@ -149,11 +151,31 @@ void joinLastTwo(std::vector<FormattedLine>& lines) {
 
 std::string shownUtf8(const Cp437Text& text) { return platform::toUtf8(text.text); }
 
+enum class StreetKind { PoBox, Extended, Street };
+
+void leaveOut(AddressParts& parts, std::vector<StreetKind>& kinds, std::size_t i, std::string_view what,
+              std::vector<LayoutRemark>& remarks) {
+  remarks.push_back({"line left out", std::string(what) + " \"" + shownUtf8(parts.streets[i]) + "\" left out: more than five lines"});
+  parts.streets.erase(parts.streets.begin() + static_cast<std::ptrdiff_t>(i));
+  kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 // The formatted lines, made to leave room for the country line in five.
-std::vector<FormattedLine> withinFiveLines(const AddressFormat& format, AddressParts& parts, bool countryLine,
-                                           std::vector<LayoutRemark>& remarks) {
+std::vector<FormattedLine> withinFiveLines(const AddressFormat& format, AddressParts& parts, std::vector<StreetKind> kinds,
+                                           bool countryLine, std::vector<LayoutRemark>& remarks) {
   const std::size_t room = countryLine ? 4 : 5;
   auto tooMany = [&] { return formatAddress(format, parts).size() > room; };
+  auto count = [&](StreetKind kind) { return std::count(kinds.begin(), kinds.end(), kind); };
+  // A letter reaches the street as well as the box: the box goes first.
+  while (tooMany() && count(StreetKind::PoBox) > 0 && count(StreetKind::Street) > 0)
+    leaveOut(parts, kinds, static_cast<std::size_t>(std::find(kinds.begin(), kinds.end(), StreetKind::PoBox) - kinds.begin()),
+             "PO box", remarks);
+  if (tooMany() && count(StreetKind::Street) >= 3) {
+    std::size_t third = 0;
+    for (int seen = 0; seen < 3; ++third)
+      if (kinds[third] == StreetKind::Street && ++seen == 3) break;
+    leaveOut(parts, kinds, third, "street line", remarks);
+  }
   if (tooMany() && !parts.organisation.text.empty()) {
     remarks.push_back({"company left out", "company \"" + shownUtf8(parts.organisation) + "\" left out: more than five lines"});
     parts.organisation = {};
@@ -184,6 +206,83 @@ void fitLocality(const AddressFormat& format, const AddressParts& parts, std::ve
   }
 }
 
+std::string takenKind(const PostalAddress& address) {
+  if (address.preference > 0) return "the preferred";
+  if (address.work) return "the work";
+  if (address.home) return "the home";
+  return "the first";
+}
+
+bool hasNameParts(const Contact& contact) {
+  return !joinedClean({contact.prefix, contact.given, contact.middle, contact.family, contact.suffix}).empty();
+}
+
+// Han, Hangul and kana: scripts whose Latin reading a machine cannot know for a name.
+bool hasCjk(std::string_view utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    char32_t ch = nextUtf8(utf8, at);
+    if ((ch >= 0x3040 && ch <= 0x30FF) || (ch >= 0x3400 && ch <= 0x9FFF) || (ch >= 0xAC00 && ch <= 0xD7AF) ||
+        (ch >= 0xF900 && ch <= 0xFAFF) || ch >= 0x20000)
+      return true;
+  }
+  return false;
+}
+
+bool hasKana(std::string_view utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    char32_t ch = nextUtf8(utf8, at);
+    if (ch >= 0x3040 && ch <= 0x30FF) return true;
+  }
+  return false;
+}
+
+// The name line: the name as the file has it where the PC character set holds it, else
+// the Latin form the file gives (an ALTID alternative, then the phonetic fields, kana
+// read by ICU), else the name transliterated, a CJK one remarked.
+Cp437Text nameLine(const Contact& contact, Transliterator& transliterator, const std::string& language,
+                   std::vector<LayoutRemark>& remarks) {
+  const std::string name = personName(contact);
+  Cp437Text line = converted(name, transliterator, language);
+  if (!line.transliterated) return line;
+  if (!cleanedText(contact.latinName).empty()) return converted(contact.latinName, transliterator, language);
+  const std::string phonetic = joinedClean({contact.phoneticGiven, contact.phoneticMiddle, contact.phoneticFamily});
+  if (!phonetic.empty()) return converted(phonetic, transliterator, hasKana(phonetic) ? "ja-Hrkt" : language);
+  if (hasCjk(name)) remarks.push_back({"no Latin form", "no Latin form of the name in the file; check line 1"});
+  return line;
+}
+
+// The address's own formatted text as record lines when they fit: its last line left
+// out when it names the country, which countryLine then stands for.
+template <typename Convert>
+std::optional<std::vector<FormattedLine>> formattedAddress(const PostalAddress& address, const AddressParts& parts,
+                                                           const std::string& countryText, Convert convert,
+                                                           const std::optional<FormattedLine>& countryLine) {
+  std::vector<std::string> texts;
+  for (std::size_t at = 0; at <= address.formatted.size();) {
+    std::size_t end = address.formatted.find('\n', at);
+    if (end == std::string::npos) end = address.formatted.size();
+    if (std::string text = cleanedText(std::string_view(address.formatted).substr(at, end - at)); !text.empty())
+      texts.push_back(std::move(text));
+    at = end + 1;
+  }
+  if (texts.empty()) return std::nullopt;
+  const std::string& last = texts.back();
+  if (texts.size() > 1 && ((!countryText.empty() && app::equalsIgnoringAsciiCase(last, countryText)) ||
+                           namesUnitedStates(last) || findAddressFormatByName(last)))
+    texts.pop_back();
+  std::vector<FormattedLine> lines;
+  for (const Cp437Text* line : {&parts.name, &parts.organisation})
+    if (!line->text.empty()) lines.push_back(FormattedLine{line->text, line->transliterated});
+  for (const std::string& text : texts) {
+    Cp437Text line = convert(text);
+    lines.push_back(FormattedLine{line.text, line.transliterated});
+  }
+  if (countryLine) lines.push_back(*countryLine);
+  if (lines.size() > 5) return std::nullopt;
+  for (const FormattedLine& line : lines)
+    if (line.text.size() > LineWidth) return std::nullopt;
+  return lines;
+}
 }  // namespace
 
 std::string cleanedText(std::string_view utf8) {
@@ -221,16 +320,20 @@ bool namesUnitedStates(std::string_view country) {
   return letters == "US" || letters == "USA" || letters == "UNITEDSTATES" || letters == "UNITEDSTATESOFAMERICA";
 }
 
-const PostalAddress* chosenAddress(const Contact& contact) {
+const PostalAddress* chosenAddress(const Contact& contact, AddressChoice choice) {
   const PostalAddress* preferred = nullptr;
   const PostalAddress* home = nullptr;
+  const PostalAddress* work = nullptr;
   const PostalAddress* first = nullptr;
   for (const PostalAddress& address : contact.addresses) {
     if (!hasPostalParts(address)) continue;
     if (!first) first = &address;
     if (!home && address.home) home = &address;
+    if (!work && address.work) work = &address;
     if (address.preference > 0 && (!preferred || address.preference < preferred->preference)) preferred = &address;
   }
+  if (choice == AddressChoice::Home && home) return home;
+  if (choice == AddressChoice::Work && work) return work;
   return preferred ? preferred : home ? home : first;
 }
 
@@ -244,9 +347,14 @@ std::string contactName(const Contact& contact) {
 std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterator& transliterator,
                                            const LayoutOptions& options) {
   if (!contact.fixedLines.empty()) return layOutFixedLines(contact.fixedLines, transliterator);
-  const PostalAddress* address = chosenAddress(contact);
+  const PostalAddress* address = chosenAddress(contact, options.address);
   if (!address) return std::nullopt;
   LaidOutRecord record;
+  const std::size_t postalAddresses = static_cast<std::size_t>(std::count_if(
+      contact.addresses.begin(), contact.addresses.end(), [](const PostalAddress& a) { return hasPostalParts(a); }));
+  if (postalAddresses > 1)
+    record.remarks.push_back({"one address of several", std::to_string(postalAddresses) + " addresses: took " +
+                                                            takenKind(*address) + " one"});
 
   const AddressFormat* sender = findAddressFormat(options.senderCountry);
   if (!sender) sender = findAddressFormat("US");
@@ -258,10 +366,20 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   auto convert = [&](std::string_view utf8) { return converted(utf8, transliterator, language); };
 
   AddressParts parts;
-  parts.name = convert(personName(contact));
-  if (!address->home || parts.name.text.empty()) parts.organisation = convert(contact.organisation);
-  for (const std::string& street : address->streetLines)
-    if (Cp437Text line = convert(street); !line.text.empty()) parts.streets.push_back(std::move(line));
+  const std::string organisation = cleanedText(contact.organisation);
+  const bool isCompany = !organisation.empty() && (contact.isCompany || (!hasNameParts(contact) && organisation == cleanedText(contact.fullName)));
+  parts.name = isCompany ? convert(organisation) : nameLine(contact, transliterator, language, record.remarks);
+  if (!isCompany && (address->work || (!address->home && postalAddresses == 1) || parts.name.text.empty()))
+    parts.organisation = convert(organisation);
+  std::vector<StreetKind> kinds;
+  for (std::size_t i = 0; i < address->streetLines.size(); ++i) {
+    Cp437Text line = convert(address->streetLines[i]);
+    if (line.text.empty()) continue;
+    parts.streets.push_back(std::move(line));
+    kinds.push_back(i < address->poBoxLines                            ? StreetKind::PoBox
+                    : i < address->poBoxLines + address->extendedLines ? StreetKind::Extended
+                                                                       : StreetKind::Street);
+  }
   parts.locality = convert(address->locality);
   parts.region = convert(address->region);
   parts.postcode = convert(address->postcode);
@@ -276,9 +394,16 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
     countryLine = FormattedLine{platform::toCp437(country->name)};
   }
 
-  std::vector<FormattedLine> lines = withinFiveLines(format, parts, countryLine.has_value(), record.remarks);
-  fitLocality(format, parts, lines);
-  if (countryLine) lines.push_back(*countryLine);
+  std::vector<FormattedLine> lines;
+  std::vector<LayoutRemark> fieldRemarks;
+  if (std::optional<std::vector<FormattedLine>> given = formattedAddress(*address, parts, countryText, convert, countryLine)) {
+    lines = std::move(*given);
+  } else {
+    lines = withinFiveLines(format, parts, kinds, countryLine.has_value(), fieldRemarks);
+    fitLocality(format, parts, lines);
+    if (countryLine) lines.push_back(*countryLine);
+  }
+  record.remarks.insert(record.remarks.end(), fieldRemarks.begin(), fieldRemarks.end());
   // Only a US address may end in what POSTNET reads as a ZIP code.
   if (!countryLine && format.code != "US" && !lines.empty() && !postnet::scanLineForZip(lines.back().text).empty()) {
     if (lines.size() == 5) joinLastTwo(lines);

@@ -206,24 +206,102 @@ INSTANTIATE_TEST_SUITE_P(
                 {false, true}}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
-TEST(CountryFormat, PastFiveLinesTheCompanyGoesAndIsRemarked) {
-  Contact contact = contactOf(CountryCase{"", {"Suite 5", "Tower B", "1 Main St"}, "Anytown", "ST", "12345", "", ""});
+struct DropCase {
+  std::string label;
+  std::vector<std::string> streets;
+  std::size_t poBoxLines, extendedLines;
+  std::string country;
+  std::string expected;
+  std::vector<std::string> remarks;
+};
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.label; }
+
+class PastFiveLines : public ::testing::TestWithParam<DropCase> {};
+
+// A work address with its company, past five lines.
+TEST_P(PastFiveLines, LeavesOutInTheirOrderAndSaysSo) {
+  const DropCase& c = GetParam();
+  Contact contact = contactOf(CountryCase{"", c.streets, "Anytown", "ST", "12345", c.country, ""});
   contact.organisation = "Acme";
+  contact.addresses[0].work = true;
+  contact.addresses[0].poBoxLines = c.poBoxLines;
+  contact.addresses[0].extendedLines = c.extendedLines;
   LaidOutRecord record = laidOut(contact, "US");
-  EXPECT_EQ(test::shown(record.lines), "Ann Lee | Suite 5 | Tower B | 1 Main St | ANYTOWN, ST 12345");
-  ASSERT_EQ(record.remarks.size(), 1u);
-  EXPECT_EQ(record.remarks[0].text, "company \"Acme\" left out: more than five lines");
-  contact.addresses[0].country = "Canada";
-  EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "ANN LEE | SUITE 5 | TOWER B, 1 MAIN ST | ANYTOWN ST 12345 | CANADA");
+  EXPECT_EQ(test::shown(record.lines), c.expected);
+  std::vector<std::string> remarks;
+  for (const LayoutRemark& remark : record.remarks) remarks.push_back(remark.text);
+  EXPECT_EQ(remarks, c.remarks);
 }
 
-TEST(CountryFormat, ACompanyGoesOnlyWithAnAddressNotMarkedHome) {
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, PastFiveLines,
+    ::testing::Values(
+        DropCase{"po_box_beside_a_street", {"PO Box 7", "Suite 5", "1 Main St"}, 1, 1, "",
+                 "Ann Lee | Acme | Suite 5 | 1 Main St | ANYTOWN, ST 12345",
+                 {"PO box \"PO Box 7\" left out: more than five lines"}},
+        DropCase{"third_street_line", {"1 Main St", "Floor 2", "Room 5"}, 0, 0, "",
+                 "Ann Lee | Acme | 1 Main St | Floor 2 | ANYTOWN, ST 12345",
+                 {"street line \"Room 5\" left out: more than five lines"}},
+        DropCase{"then_the_company", {"Suite 5", "Tower B", "1 Main St"}, 0, 2, "",
+                 "Ann Lee | Suite 5 | Tower B | 1 Main St | ANYTOWN, ST 12345",
+                 {"company \"Acme\" left out: more than five lines"}},
+        DropCase{"then_street_lines_joined", {"Suite 5", "Tower B", "1 Main St"}, 0, 2, "Canada",
+                 "ANN LEE | SUITE 5 | TOWER B, 1 MAIN ST | ANYTOWN ST 12345 | CANADA",
+                 {"company \"Acme\" left out: more than five lines"}},
+        DropCase{"a_po_box_alone_stays", {"PO Box 7", "Suite 5", "Tower B"}, 1, 2, "Canada",
+                 "ANN LEE | PO BOX 7 | SUITE 5, TOWER B | ANYTOWN ST 12345 | CANADA",
+                 {"company \"Acme\" left out: more than five lines"}}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
+TEST(CountryFormat, ACompanyGoesOnlyWithAWorkAddressOrAnUnsaidOnlyOne) {
   Contact contact = contactOf(CountryCase{"", {"1 Main St"}, "Anytown", "ST", "12345", "", ""});
   contact.organisation = "Acme";
   EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "Ann Lee | Acme | 1 Main St | ANYTOWN, ST 12345");
   contact.addresses[0].home = true;
   EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "Ann Lee | 1 Main St | ANYTOWN, ST 12345");
+  contact.addresses[0].home = false;
+  contact.addresses.push_back(contact.addresses[0]);
+  contact.addresses[1].streetLines = {"2 Oak Ave"};
+  EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "Ann Lee | 1 Main St | ANYTOWN, ST 12345");
+  contact.addresses[1].work = true;
+  LayoutOptions work;
+  work.address = AddressChoice::Work;
+  std::optional<LaidOutRecord> record = layOutContact(contact, test::icuTransliterator(), work);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(test::shown(record->lines), "Ann Lee | Acme | 2 Oak Ave | ANYTOWN, ST 12345");
+  ASSERT_EQ(record->remarks.size(), 1u);
+  EXPECT_EQ(record->remarks[0].text, "2 addresses: took the work one");
 }
+
+struct CompanyCase {
+  std::string label;
+  std::string fullName, given, organisation;
+  bool isCompany;
+  std::string expected;
+};
+
+void PrintTo(const CompanyCase& c, std::ostream* os) { *os << c.label; }
+
+class CompanyCard : public ::testing::TestWithParam<CompanyCase> {};
+
+TEST_P(CompanyCard, HasItsCompanyOnce) {
+  Contact contact = contactOf(CountryCase{"", {"1 Main St"}, "Anytown", "ST", "12345", "", ""});
+  contact.fullName = GetParam().fullName;
+  contact.given = GetParam().given;
+  contact.organisation = GetParam().organisation;
+  contact.isCompany = GetParam().isCompany;
+  contact.addresses[0].work = true;
+  EXPECT_EQ(test::shown(laidOut(contact, "US").lines), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, CompanyCard,
+    ::testing::Values(CompanyCase{"shown_as_company", "Tim Cook", "Tim", "Apple Inc.", true, "Apple Inc. | 1 Main St | ANYTOWN, ST 12345"},
+                      CompanyCase{"org_equal_to_fn_without_n", "Acme", "", "Acme", false, "Acme | 1 Main St | ANYTOWN, ST 12345"},
+                      CompanyCase{"a_person_of_the_company", "Tim Cook", "Tim", "Apple Inc.", false,
+                                  "Tim Cook | Apple Inc. | 1 Main St | ANYTOWN, ST 12345"}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
 }  // namespace
 }  // namespace markat::exchange

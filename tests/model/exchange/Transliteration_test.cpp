@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"ukrainian", "Київ", "uk", "Kyyiv"},
                       LanguageCase{"bulgarian_by_country", "София", "und-BG", "Sofiya"},
                       LanguageCase{"greek", "Αθήνα", "el", "Athína"},
-                      LanguageCase{"no_romanisation_of_its_own", "Łódź", "pl", "Lódz"}),
+                      LanguageCase{"no_romanisation_of_its_own", "Łódź", "pl", "Lódz"},
+                      LanguageCase{"katakana", "ヤマダ タロウ", "ja-Hrkt", "Yamada Tarou"},
+                      LanguageCase{"hiragana", "やまだ たろう", "ja-Hrkt", "Yamada Tarou"}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
 struct CountryCase {
