@@ -155,21 +155,24 @@ enum class StreetKind { PoBox, Extended, Street };
 
 void leaveOut(AddressParts& parts, std::vector<StreetKind>& kinds, std::size_t i, std::string_view what,
               std::vector<LayoutRemark>& remarks) {
-  remarks.push_back({"line left out", std::string(what) + " \"" + shownUtf8(parts.streets[i]) + "\" left out: more than five lines"});
+  remarks.push_back(
+      {"line left out", std::string(what) + " \"" + shownUtf8(parts.streets[i]) + "\" left out: more than five lines"});
   parts.streets.erase(parts.streets.begin() + static_cast<std::ptrdiff_t>(i));
   kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 // The formatted lines, made to leave room for the country line in five.
-std::vector<FormattedLine> withinFiveLines(const AddressFormat& format, AddressParts& parts, std::vector<StreetKind> kinds,
-                                           bool countryLine, std::vector<LayoutRemark>& remarks) {
+std::vector<FormattedLine> withinFiveLines(const AddressFormat& format, AddressParts& parts,
+                                           std::vector<StreetKind> kinds, bool countryLine,
+                                           std::vector<LayoutRemark>& remarks) {
   const std::size_t room = countryLine ? 4 : 5;
   auto tooMany = [&] { return formatAddress(format, parts).size() > room; };
   auto count = [&](StreetKind kind) { return std::count(kinds.begin(), kinds.end(), kind); };
   // A letter reaches the street as well as the box: the box goes first.
-  while (tooMany() && count(StreetKind::PoBox) > 0 && count(StreetKind::Street) > 0)
-    leaveOut(parts, kinds, static_cast<std::size_t>(std::find(kinds.begin(), kinds.end(), StreetKind::PoBox) - kinds.begin()),
-             "PO box", remarks);
+  while (tooMany() && count(StreetKind::PoBox) > 0 && count(StreetKind::Street) > 0) {
+    auto box = std::find(kinds.begin(), kinds.end(), StreetKind::PoBox);
+    leaveOut(parts, kinds, static_cast<std::size_t>(box - kinds.begin()), "PO box", remarks);
+  }
   if (tooMany() && count(StreetKind::Street) >= 3) {
     std::size_t third = 0;
     for (int seen = 0; seen < 3; ++third)
@@ -177,7 +180,8 @@ std::vector<FormattedLine> withinFiveLines(const AddressFormat& format, AddressP
     leaveOut(parts, kinds, third, "street line", remarks);
   }
   if (tooMany() && !parts.organisation.text.empty()) {
-    remarks.push_back({"company left out", "company \"" + shownUtf8(parts.organisation) + "\" left out: more than five lines"});
+    remarks.push_back(
+        {"company left out", "company \"" + shownUtf8(parts.organisation) + "\" left out: more than five lines"});
     parts.organisation = {};
   }
   while (tooMany() && parts.streets.size() >= 2) {
@@ -217,23 +221,19 @@ bool hasNameParts(const Contact& contact) {
   return !joinedClean({contact.prefix, contact.given, contact.middle, contact.family, contact.suffix}).empty();
 }
 
-// Han, Hangul and kana: scripts whose Latin reading a machine cannot know for a name.
-bool hasCjk(std::string_view utf8) {
-  for (std::size_t at = 0; at < utf8.size();) {
-    char32_t ch = nextUtf8(utf8, at);
-    if ((ch >= 0x3040 && ch <= 0x30FF) || (ch >= 0x3400 && ch <= 0x9FFF) || (ch >= 0xAC00 && ch <= 0xD7AF) ||
-        (ch >= 0xF900 && ch <= 0xFAFF) || ch >= 0x20000)
-      return true;
-  }
+template <typename Test>
+bool hasCharacter(std::string_view utf8, Test test) {
+  for (std::size_t at = 0; at < utf8.size();)
+    if (test(nextUtf8(utf8, at))) return true;
   return false;
 }
 
-bool hasKana(std::string_view utf8) {
-  for (std::size_t at = 0; at < utf8.size();) {
-    char32_t ch = nextUtf8(utf8, at);
-    if (ch >= 0x3040 && ch <= 0x30FF) return true;
-  }
-  return false;
+bool isKana(char32_t ch) { return ch >= 0x3040 && ch <= 0x30FF; }
+
+// Han, Hangul and kana: scripts whose Latin reading a machine cannot know for a name.
+bool isCjk(char32_t ch) {
+  return isKana(ch) || (ch >= 0x3400 && ch <= 0x9FFF) || (ch >= 0xAC00 && ch <= 0xD7AF) || (ch >= 0xF900 && ch <= 0xFAFF) ||
+         ch >= 0x20000;
 }
 
 // The name line: the name as the file has it where the PC character set holds it, else
@@ -246,8 +246,8 @@ Cp437Text nameLine(const Contact& contact, Transliterator& transliterator, const
   if (!line.transliterated) return line;
   if (!cleanedText(contact.latinName).empty()) return converted(contact.latinName, transliterator, language);
   const std::string phonetic = joinedClean({contact.phoneticGiven, contact.phoneticMiddle, contact.phoneticFamily});
-  if (!phonetic.empty()) return converted(phonetic, transliterator, hasKana(phonetic) ? "ja-Hrkt" : language);
-  if (hasCjk(name)) remarks.push_back({"no Latin form", "no Latin form of the name in the file; check line 1"});
+  if (!phonetic.empty()) return converted(phonetic, transliterator, hasCharacter(phonetic, isKana) ? "ja-Hrkt" : language);
+  if (hasCharacter(name, isCjk)) remarks.push_back({"no Latin form", "no Latin form of the name in the file; check line 1"});
   return line;
 }
 
@@ -349,12 +349,12 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   if (!contact.fixedLines.empty()) return layOutFixedLines(contact.fixedLines, transliterator);
   const PostalAddress* address = chosenAddress(contact, options.address);
   if (!address) return std::nullopt;
-  LaidOutRecord record;
+  std::vector<LayoutRemark> remarks;
   const std::size_t postalAddresses = static_cast<std::size_t>(std::count_if(
       contact.addresses.begin(), contact.addresses.end(), [](const PostalAddress& a) { return hasPostalParts(a); }));
   if (postalAddresses > 1)
-    record.remarks.push_back({"one address of several", std::to_string(postalAddresses) + " addresses: took " +
-                                                            takenKind(*address) + " one"});
+    remarks.push_back({"one address of several",
+                       std::to_string(postalAddresses) + " addresses: took " + takenKind(*address) + " one"});
 
   const AddressFormat* sender = findAddressFormat(options.senderCountry);
   if (!sender) sender = findAddressFormat("US");
@@ -367,8 +367,9 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
 
   AddressParts parts;
   const std::string organisation = cleanedText(contact.organisation);
-  const bool isCompany = !organisation.empty() && (contact.isCompany || (!hasNameParts(contact) && organisation == cleanedText(contact.fullName)));
-  parts.name = isCompany ? convert(organisation) : nameLine(contact, transliterator, language, record.remarks);
+  const bool isCompany = !organisation.empty() && (contact.isCompany || (!hasNameParts(contact) &&
+                                                                         organisation == cleanedText(contact.fullName)));
+  parts.name = isCompany ? convert(organisation) : nameLine(contact, transliterator, language, remarks);
   if (!isCompany && (address->work || (!address->home && postalAddresses == 1) || parts.name.text.empty()))
     parts.organisation = convert(organisation);
   std::vector<StreetKind> kinds;
@@ -388,31 +389,29 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   if (!country) {
     Cp437Text text = convert(countryText);
     countryLine = FormattedLine{text.text, text.transliterated};
-    record.remarks.push_back({"unknown country", "unknown country \"" + countryText +
-                                                     "\": laid out as an address of " + std::string(sender->code)});
+    remarks.push_back({"unknown country",
+                       "unknown country \"" + countryText + "\": laid out as an address of " + std::string(sender->code)});
   } else if (country != sender) {
     countryLine = FormattedLine{platform::toCp437(country->name)};
   }
 
   std::vector<FormattedLine> lines;
-  std::vector<LayoutRemark> fieldRemarks;
-  if (std::optional<std::vector<FormattedLine>> given = formattedAddress(*address, parts, countryText, convert, countryLine)) {
+  if (auto given = formattedAddress(*address, parts, countryText, convert, countryLine)) {
     lines = std::move(*given);
   } else {
-    lines = withinFiveLines(format, parts, kinds, countryLine.has_value(), fieldRemarks);
+    lines = withinFiveLines(format, parts, kinds, countryLine.has_value(), remarks);
     fitLocality(format, parts, lines);
     if (countryLine) lines.push_back(*countryLine);
   }
-  record.remarks.insert(record.remarks.end(), fieldRemarks.begin(), fieldRemarks.end());
   // Only a US address may end in what POSTNET reads as a ZIP code.
   if (!countryLine && format.code != "US" && !lines.empty() && !postnet::scanLineForZip(lines.back().text).empty()) {
     if (lines.size() == 5) joinLastTwo(lines);
     lines.push_back(FormattedLine{platform::toCp437(format.name)});
   }
   std::vector<FittedLine> fitted = fitLines(lines, 5);
-  LaidOutRecord laidOut = finished(fitted);
-  laidOut.remarks = std::move(record.remarks);
-  return laidOut;
+  LaidOutRecord record = finished(fitted);
+  record.remarks = std::move(remarks);
+  return record;
 }
 
 }  // namespace markat::exchange

@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Ann Lee | ul. Marszalkowska 1 | 00-238 WARSZAWA | POLAND"},
         CountryCase{"jp_latin_order", {"1-1 Chiyoda"}, "Chiyoda-ku", "Tokyo", "100-0001", "Japan",
                     "Ann Lee | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN"},
+        CountryCase{"ru_without_a_region", {"ул. Тверская 7"}, "Москва", "", "125009", "Россия",
+                    "Ann Lee | UL. TVERSKAYA 7 | MOSKVA | 125009 | RUSSIAN FEDERATION"},
         CountryCase{"br", {"Av. Paulista 1000"}, "São Paulo", "SP", "01310-100", "Brasil",
                     "Ann Lee | Av. Paulista 1000 | SAO PAULO-SP | 01310-100 | BRAZIL"},
         CountryCase{"unknown_country_kept_as_last_line", {"1 Lamp Post"}, "Cair Paravel", "", "", "Narnia",
@@ -114,6 +116,36 @@ INSTANTIATE_TEST_SUITE_P(
         // line; the two lines above it are joined to make room.
         CountryCase{"kr_from_korea", {"1 Sejong-daero"}, "Jongno-gu", "Seoul", "03187", "",
                     "Ann Lee | 1 Sejong-daero | Jongno-gu | Seoul, 03187 | SOUTH KOREA", "KR"}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
+struct AdrCase {
+  std::string label;
+  std::vector<std::string> lines;  // the record's, UTF-8
+  std::string adr;                 // the ADR line export writes
+};
+
+void PrintTo(const AdrCase& c, std::ostream* os) { *os << c.label; }
+
+class VCardAdr : public ::testing::TestWithParam<AdrCase> {};
+
+TEST_P(VCardAdr, TakesItsFieldsFromTheRecordByTheFormat) {
+  std::string card = writeVCards({test::record(GetParam().lines)});
+  std::size_t at = card.find("ADR:");
+  ASSERT_NE(at, std::string::npos) << card;
+  EXPECT_EQ(card.substr(at, card.find("\r\n", at) - at), GetParam().adr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, VCardAdr,
+    ::testing::Values(AdrCase{"us", {"Ann", "1 Main St", "SEATTLE, WA 98101"}, "ADR:;;1 Main St;SEATTLE;WA;98101;"},
+                      AdrCase{"us_made_before_the_formats", {"Ann", "1 Main St", "SEATTLE WA 98101"}, "ADR:;;1 Main St;SEATTLE;WA;98101;"},
+                      AdrCase{"fr", {"Ann", "20 Rue de Rivoli", "75004 PARIS", "FRANCE"}, "ADR:;;20 Rue de Rivoli;PARIS;;75004;FRANCE"},
+                      AdrCase{"uk", {"Ann", "12 St James Sq", "LONDON", "SW1Y 4JH", "UNITED KINGDOM"},
+                              "ADR:;;12 St James Sq;LONDON;;SW1Y 4JH;UNITED KINGDOM"},
+                      AdrCase{"ru_without_a_region", {"Ann", "UL. TVERSKAYA 7", "MOSKVA", "125009", "RUSSIAN FEDERATION"},
+                              "ADR:;;UL. TVERSKAYA 7;MOSKVA;;125009;RUSSIAN FEDERATION"},
+                      AdrCase{"jp", {"Ann", "1-1 Chiyoda, TOKYO", "100-0001", "JAPAN"}, "ADR:;;1-1 Chiyoda;;TOKYO;100-0001;JAPAN"},
+                      AdrCase{"no_city_line", {"Ann", "1 Main St"}, "ADR:;;1 Main St;;;;"}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
 TEST(CountryFormat, AnUnknownCountryIsRemarked) {
