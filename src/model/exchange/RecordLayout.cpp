@@ -125,16 +125,15 @@ bool hasPostalParts(const PostalAddress& address) {
 }
 
 // The format of a country named in an address, nullptr for a country none knows.
-const AddressFormat* countryOf(const std::string& text, const AddressFormat& sender, const LayoutOptions& options,
-                               Transliterator& transliterator) {
+const AddressFormat* countryOf(const std::string& text, const AddressFormat& sender, Transliterator& transliterator) {
   if (namesUnitedStates(text)) return findAddressFormat("US");
   if (text.size() == 2)
     if (const AddressFormat* format = findAddressFormat(text)) return format;
   if (const AddressFormat* format = findAddressFormatByName(text)) return format;
   // Names in other languages and other forms are ICU's: the module opens only for them.
-  // The file's language and the sender's first, then those of every country.
-  std::string languages = options.language + " und-" + std::string(sender.code);
-  std::optional<std::string> code = transliterator.countryCode(text, languages);
+  // The sender's language first (a book's country names are mostly in it), then those of
+  // every country.
+  std::optional<std::string> code = transliterator.countryCode(text, "und-" + std::string(sender.code));
   if (!code) code = transliterator.countryCode(text, everyCountrysLanguage());
   return code ? findAddressFormat(*code) : nullptr;
 }
@@ -359,10 +358,11 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   const AddressFormat* sender = findAddressFormat(options.senderCountry);
   if (!sender) sender = findAddressFormat("US");
   const std::string countryText = cleanedText(address->country);
-  const AddressFormat* country = countryText.empty() ? sender : countryOf(countryText, *sender, options, transliterator);
+  const AddressFormat* country = countryText.empty() ? sender : countryOf(countryText, *sender, transliterator);
   const AddressFormat& format = country ? *country : *sender;
-  // The file's language first; else the country's likely one, as ICU knows it.
-  const std::string language = !options.language.empty() ? options.language : "und-" + std::string(format.code);
+  // The country's language as the data names it, else its likely one as ICU knows it.
+  const std::string language =
+      !format.language.empty() ? std::string(format.language) : "und-" + std::string(format.code);
   auto convert = [&](std::string_view utf8) { return converted(utf8, transliterator, language); };
 
   AddressParts parts;

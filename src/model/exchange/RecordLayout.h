@@ -33,8 +33,6 @@ struct LayoutOptions {
   // The sender's country (ISO 3166 alpha-2, one the address formats know): the country
   // of addresses that name none, and the one whose addresses get no country line.
   std::string senderCountry = "US";
-  // The file's language (BCP 47) where it names one, for names and transliteration.
-  std::string language;
   AddressChoice address = AddressChoice::Preferred;
 };
 

@@ -117,7 +117,10 @@ class CountingTransform : public TextTransform {
     ++calls_;
     return std::string(utf8);
   }
-  std::optional<std::string> countryCode(std::string_view, std::string_view) override { return std::nullopt; }
+  std::optional<std::string> countryCode(std::string_view, std::string_view) override {
+    ++calls_;
+    return "DE";
+  }
 
  private:
   int& calls_;
@@ -132,6 +135,15 @@ TEST(Transliteration, TextInCodePage437NeverReachesTheTransform) {
   EXPECT_EQ(calls, 0);
   transliterator.toCp437("\xC3\xB8", changed);
   EXPECT_EQ(calls, 1);
+}
+
+TEST(Transliteration, EachCountryNameIsLookedUpOnce) {
+  int calls = 0;
+  Cp437Transliterator transliterator(std::make_unique<CountingTransform>(calls));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(transliterator.countryCode("Deutschland", "und-FR"), "DE");
+  EXPECT_EQ(calls, 1);
+  transliterator.countryCode("Deutschland", "und-US");
+  EXPECT_EQ(calls, 2);
 }
 
 TEST(Transliteration, ModuleOpensBesideTheProgramOnFirstUse) {
