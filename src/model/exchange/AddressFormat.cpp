@@ -1,5 +1,7 @@
 #include "model/exchange/AddressFormat.h"
 
+#include <algorithm>
+
 #include "model/text/AsciiCase.h"
 #include "model/text/Cp437Upper.h"
 #include "platform/Cp437.h"
@@ -193,20 +195,34 @@ ReadAddress readAddressLines(const AddressFormat& format, const std::vector<std:
     std::string_view line = format.format.substr(at, end - at);
     at = end + 2;
     // Only lines with a field a record keeps: contacts carry no %D or %X to read back.
+    // The street's own line counts when it shares it ("%A, %S").
+    const bool keeps = line.find("%C") != std::string_view::npos || line.find("%S") != std::string_view::npos ||
+                       line.find("%Z") != std::string_view::npos;
     if (line.find("%A") != std::string_view::npos) below.clear();
-    else if (line.find("%C") != std::string_view::npos || line.find("%S") != std::string_view::npos ||
-             line.find("%Z") != std::string_view::npos)
-      below.insert(below.begin(), line);
+    if (keeps) below.insert(below.begin(), line);
   }
   ReadAddress read;
   std::size_t end = lines.size();
-  for (std::string_view formatLine : below) {
-    if (end == 0) break;
+  for (std::size_t k = 0; k < below.size() && end > 0; ++k) {
+    std::string_view formatLine = below[k];
+    // A region of its own line is the one most often left out: when taking the line for
+    // it would leave none for a street and the locality still to come, it is taken not.
+    if (formatLine == "%S") {
+      std::size_t needed = 1 + static_cast<std::size_t>(std::count_if(below.begin() + static_cast<std::ptrdiff_t>(k) + 1, below.end(),
+                                                                       [](std::string_view l) { return l.find("%C") != std::string_view::npos; }));
+      if (end - 1 < needed) continue;
+    }
     Match match = matchLine(formatLine, lines[end - 1], format);
     if (match.score < 0) continue;
-    --end;
     for (auto [letter, field] : {std::pair{'C', &read.locality}, std::pair{'S', &read.region}, std::pair{'Z', &read.postcode}})
       if (!match.fields[letter - 'A'].empty()) *field = match.fields[letter - 'A'];
+    const std::string& street = match.fields['A' - 'A'];
+    --end;
+    if (formatLine.find("%A") != std::string_view::npos) {
+      read.streets.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(end));
+      if (!street.empty()) read.streets.push_back(street);
+      return read;
+    }
   }
   read.streets.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(end));
   return read;

@@ -1,6 +1,7 @@
 #pragma once
 // A contact as read from a vCard or CSV file, before it is laid out as a record.
 // Every text is UTF-8 as the file had it (not yet trimmed or transliterated).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,13 @@ namespace markat::exchange {
 struct PostalAddress {
   // PO box, extended address, then each line of the street, in that order.
   std::vector<std::string> streetLines;
+  // How many of streetLines, from the first, hold the PO box, and how many after those
+  // the extended address.
+  std::size_t poBoxLines = 0;
+  std::size_t extendedLines = 0;
+  // The whole address as the file formats it (vCard LABEL, Google's "Address 1 -
+  // Formatted"), lines apart by '\n'; empty when it gives none.
+  std::string formatted;
   std::string locality;
   std::string region;
   std::string postcode;
@@ -28,6 +36,14 @@ struct Contact {
   std::string family;
   std::string suffix;
   std::string organisation;
+  // The card stands for the company (X-ABShowAs:COMPANY).
+  bool isCompany = false;
+  // The Latin forms of the name the file gives: a vCard 4.0 ALTID alternative in Latin
+  // script, and phonetic fields (X-PHONETIC-*, Google's "Phonetic ... Name"), Latin or kana.
+  std::string latinName;
+  std::string phoneticGiven;
+  std::string phoneticMiddle;
+  std::string phoneticFamily;
   std::vector<PostalAddress> addresses;
   // A row of a five-column file: the five lines as they are; empty for any other contact
   // (a vector, not an optional array, keeps every contact of a large file small).

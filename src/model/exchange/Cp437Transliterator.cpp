@@ -81,7 +81,10 @@ std::string Cp437Transliterator::toCp437(std::string_view utf8, bool& changed, s
 
 std::optional<std::string> Cp437Transliterator::countryCode(std::string_view name, std::string_view languages) {
   if (failed_) return std::nullopt;
-  return transform_->countryCode(name, languages);
+  auto key = std::pair{std::string(name), std::string(languages)};
+  auto known = countries_.find(key);
+  if (known == countries_.end()) known = countries_.emplace(std::move(key), transform_->countryCode(name, languages)).first;
+  return known->second;
 }
 
 std::string Cp437Transliterator::problem() const { return failed_ ? transform_->problem() : std::string(); }

@@ -1,7 +1,11 @@
 #pragma once
 // The transliterator over a Latin transform: text already in code page 437 never
 // reaches the transform, so plain addresses need no module at all.
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "model/exchange/TextTransform.h"
 #include "model/exchange/Transliterator.h"
@@ -24,6 +28,8 @@ class Cp437Transliterator : public Transliterator {
  private:
   std::unique_ptr<TextTransform> transform_;
   bool failed_ = false;
+  // A book names the same few countries again and again; ICU is asked once for each.
+  std::map<std::pair<std::string, std::string>, std::optional<std::string>> countries_;
 };
 
 // The transliterator the program uses: ICU from markat_translit.so, loaded on first need.

@@ -26,6 +26,9 @@ using F = CsvField;
 constexpr std::array kExporterColumns = {
     Entry{"Display Name", F::FullName, ""},  // Thunderbird
     Entry{"Additional Name", F::Middle, ""},  // Google
+    Entry{"Phonetic First Name", F::PhoneticFirst, ""},  // Google
+    Entry{"Phonetic Middle Name", F::PhoneticMiddle, ""},
+    Entry{"Phonetic Last Name", F::PhoneticLast, ""},
     Entry{"Organization 1 - Name", F::Organisation, ""},  // Google, older
     Entry{"Organization Name", F::Organisation, ""},  // Google, current
 

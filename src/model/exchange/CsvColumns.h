@@ -25,6 +25,9 @@ enum class CsvField {
   Region,
   Postcode,
   Country,
+  PhoneticFirst,  // the Latin (or kana) reading of a name part
+  PhoneticMiddle,
+  PhoneticLast,
 };
 
 struct CsvColumn {

@@ -214,6 +214,9 @@ class RowCollector {
         case CsvField::Prefix: contact_.prefix = text; break;
         case CsvField::Suffix: contact_.suffix = text; break;
         case CsvField::Organisation: contact_.organisation = text; break;
+        case CsvField::PhoneticFirst: contact_.phoneticGiven = text; break;
+        case CsvField::PhoneticMiddle: contact_.phoneticMiddle = text; break;
+        case CsvField::PhoneticLast: contact_.phoneticFamily = text; break;
         case CsvField::AddressKind: slot->kind = text; break;
         case CsvField::Formatted: slot->formatted = text; break;
         case CsvField::PoBox: slot->poBox = text; break;
@@ -238,12 +241,15 @@ class RowCollector {
   static PostalAddress addressOf(const SlotValues& slot) {
     PostalAddress address;
     appendLines(slot.poBox, address.streetLines);
+    address.poBoxLines = address.streetLines.size();
     appendLines(slot.extended, address.streetLines);
+    address.extendedLines = address.streetLines.size() - address.poBoxLines;
     for (const std::string& street : slot.streets) appendLines(street, address.streetLines);
     address.locality = slot.locality;
     address.region = slot.region;
     address.postcode = slot.postcode;
     address.country = slot.country;
+    address.formatted = slot.formatted;
     // Only the whole address in one cell: its lines are the address.
     if (address.streetLines.empty() && address.locality.empty() && address.region.empty() && address.postcode.empty())
       appendLines(slot.formatted, address.streetLines);

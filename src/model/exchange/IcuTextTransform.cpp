@@ -74,7 +74,14 @@ icu::Transliterator* IcuTextTransform::romanisation(const std::string& language)
   auto known = romanisations_.find(language);
   if (known != romanisations_.end()) return known->second.get();
   std::unique_ptr<icu::Transliterator> chosen;
-  if (std::string code = languageOf(language); !code.empty()) {
+  UErrorCode tagStatus = U_ZERO_ERROR;
+  const std::string script = icu::Locale::forLanguageTag(language, tagStatus).getScript();
+  if (script == "Hrkt" || script == "Kana" || script == "Hira") {
+    // A reading in kana: ICU's own kana romanisations, capitalised as names are.
+    UErrorCode status = U_ZERO_ERROR;
+    chosen.reset(icu::Transliterator::createInstance("NFC; Hiragana-Latin; Katakana-Latin; Any-Latin; Any-Title; NFC", UTRANS_FORWARD, status));
+    if (U_FAILURE(status)) chosen.reset();
+  } else if (std::string code = languageOf(language); !code.empty()) {
     icu::UnicodeString name;
     icu::Locale(code.c_str()).getDisplayLanguage(icu::Locale::getEnglish(), name);
     for (const char16_t* system : {u"-Latin/UNGEGN", u"-Latin/BGN"}) {

@@ -1,8 +1,10 @@
 #include "model/exchange/RecordLayout.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/exchange/LineFitting.h"
+#include "model/exchange/Utf8.h"
 #include "model/postnet/ZipCode.h"
 #include "model/text/AsciiCase.h"
 #include "model/text/Blanks.h"
@@ -123,16 +125,15 @@ bool hasPostalParts(const PostalAddress& address) {
 }
 
 // The format of a country named in an address, nullptr for a country none knows.
-const AddressFormat* countryOf(const std::string& text, const AddressFormat& sender, const LayoutOptions& options,
-                               Transliterator& transliterator) {
+const AddressFormat* countryOf(const std::string& text, const AddressFormat& sender, Transliterator& transliterator) {
   if (namesUnitedStates(text)) return findAddressFormat("US");
   if (text.size() == 2)
     if (const AddressFormat* format = findAddressFormat(text)) return format;
   if (const AddressFormat* format = findAddressFormatByName(text)) return format;
   // Names in other languages and other forms are ICU's: the module opens only for them.
-  // The file's language and the sender's first, then those of every country.
-  std::string languages = options.language + " und-" + std::string(sender.code);
-  std::optional<std::string> code = transliterator.countryCode(text, languages);
+  // The sender's language first (a book's country names are mostly in it), then those of
+  // every country.
+  std::optional<std::string> code = transliterator.countryCode(text, "und-" + std::string(sender.code));
   if (!code) code = transliterator.countryCode(text, everyCountrysLanguage());
   return code ? findAddressFormat(*code) : nullptr;
 }
@@ -149,13 +150,37 @@ void joinLastTwo(std::vector<FormattedLine>& lines) {
 
 std::string shownUtf8(const Cp437Text& text) { return platform::toUtf8(text.text); }
 
+enum class StreetKind { PoBox, Extended, Street };
+
+void leaveOut(AddressParts& parts, std::vector<StreetKind>& kinds, std::size_t i, std::string_view what,
+              std::vector<LayoutRemark>& remarks) {
+  remarks.push_back(
+      {"line left out", std::string(what) + " \"" + shownUtf8(parts.streets[i]) + "\" left out: more than five lines"});
+  parts.streets.erase(parts.streets.begin() + static_cast<std::ptrdiff_t>(i));
+  kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 // The formatted lines, made to leave room for the country line in five.
-std::vector<FormattedLine> withinFiveLines(const AddressFormat& format, AddressParts& parts, bool countryLine,
+std::vector<FormattedLine> withinFiveLines(const AddressFormat& format, AddressParts& parts,
+                                           std::vector<StreetKind> kinds, bool countryLine,
                                            std::vector<LayoutRemark>& remarks) {
   const std::size_t room = countryLine ? 4 : 5;
   auto tooMany = [&] { return formatAddress(format, parts).size() > room; };
+  auto count = [&](StreetKind kind) { return std::count(kinds.begin(), kinds.end(), kind); };
+  // A letter reaches the street as well as the box: the box goes first.
+  while (tooMany() && count(StreetKind::PoBox) > 0 && count(StreetKind::Street) > 0) {
+    auto box = std::find(kinds.begin(), kinds.end(), StreetKind::PoBox);
+    leaveOut(parts, kinds, static_cast<std::size_t>(box - kinds.begin()), "PO box", remarks);
+  }
+  if (tooMany() && count(StreetKind::Street) >= 3) {
+    std::size_t third = 0;
+    for (int seen = 0; seen < 3; ++third)
+      if (kinds[third] == StreetKind::Street && ++seen == 3) break;
+    leaveOut(parts, kinds, third, "street line", remarks);
+  }
   if (tooMany() && !parts.organisation.text.empty()) {
-    remarks.push_back({"company left out", "company \"" + shownUtf8(parts.organisation) + "\" left out: more than five lines"});
+    remarks.push_back(
+        {"company left out", "company \"" + shownUtf8(parts.organisation) + "\" left out: more than five lines"});
     parts.organisation = {};
   }
   while (tooMany() && parts.streets.size() >= 2) {
@@ -184,6 +209,79 @@ void fitLocality(const AddressFormat& format, const AddressParts& parts, std::ve
   }
 }
 
+std::string takenKind(const PostalAddress& address) {
+  if (address.preference > 0) return "the preferred";
+  if (address.work) return "the work";
+  if (address.home) return "the home";
+  return "the first";
+}
+
+bool hasNameParts(const Contact& contact) {
+  return !joinedClean({contact.prefix, contact.given, contact.middle, contact.family, contact.suffix}).empty();
+}
+
+template <typename Test>
+bool hasCharacter(std::string_view utf8, Test test) {
+  for (std::size_t at = 0; at < utf8.size();)
+    if (test(nextUtf8(utf8, at))) return true;
+  return false;
+}
+
+bool isKana(char32_t ch) { return ch >= 0x3040 && ch <= 0x30FF; }
+
+// Han, Hangul and kana: scripts whose Latin reading a machine cannot know for a name.
+bool isCjk(char32_t ch) {
+  return isKana(ch) || (ch >= 0x3400 && ch <= 0x9FFF) || (ch >= 0xAC00 && ch <= 0xD7AF) || (ch >= 0xF900 && ch <= 0xFAFF) ||
+         ch >= 0x20000;
+}
+
+// The name line: the name as the file has it where the PC character set holds it, else
+// the Latin form the file gives (an ALTID alternative, then the phonetic fields, kana
+// read by ICU), else the name transliterated, a CJK one remarked.
+Cp437Text nameLine(const Contact& contact, Transliterator& transliterator, const std::string& language,
+                   std::vector<LayoutRemark>& remarks) {
+  const std::string name = personName(contact);
+  Cp437Text line = converted(name, transliterator, language);
+  if (!line.transliterated) return line;
+  if (!cleanedText(contact.latinName).empty()) return converted(contact.latinName, transliterator, language);
+  const std::string phonetic = joinedClean({contact.phoneticGiven, contact.phoneticMiddle, contact.phoneticFamily});
+  if (!phonetic.empty()) return converted(phonetic, transliterator, hasCharacter(phonetic, isKana) ? "ja-Hrkt" : language);
+  if (hasCharacter(name, isCjk)) remarks.push_back({"no Latin form", "no Latin form of the name in the file; check line 1"});
+  return line;
+}
+
+// The address's own formatted text as record lines when they fit: its last line left
+// out when it names the country, which countryLine then stands for.
+template <typename Convert>
+std::optional<std::vector<FormattedLine>> formattedAddress(const PostalAddress& address, const AddressParts& parts,
+                                                           const std::string& countryText, Convert convert,
+                                                           const std::optional<FormattedLine>& countryLine) {
+  std::vector<std::string> texts;
+  for (std::size_t at = 0; at <= address.formatted.size();) {
+    std::size_t end = address.formatted.find('\n', at);
+    if (end == std::string::npos) end = address.formatted.size();
+    if (std::string text = cleanedText(std::string_view(address.formatted).substr(at, end - at)); !text.empty())
+      texts.push_back(std::move(text));
+    at = end + 1;
+  }
+  if (texts.empty()) return std::nullopt;
+  const std::string& last = texts.back();
+  if (texts.size() > 1 && ((!countryText.empty() && app::equalsIgnoringAsciiCase(last, countryText)) ||
+                           namesUnitedStates(last) || findAddressFormatByName(last)))
+    texts.pop_back();
+  std::vector<FormattedLine> lines;
+  for (const Cp437Text* line : {&parts.name, &parts.organisation})
+    if (!line->text.empty()) lines.push_back(FormattedLine{line->text, line->transliterated});
+  for (const std::string& text : texts) {
+    Cp437Text line = convert(text);
+    lines.push_back(FormattedLine{line.text, line.transliterated});
+  }
+  if (countryLine) lines.push_back(*countryLine);
+  if (lines.size() > 5) return std::nullopt;
+  for (const FormattedLine& line : lines)
+    if (line.text.size() > LineWidth) return std::nullopt;
+  return lines;
+}
 }  // namespace
 
 std::string cleanedText(std::string_view utf8) {
@@ -221,16 +319,20 @@ bool namesUnitedStates(std::string_view country) {
   return letters == "US" || letters == "USA" || letters == "UNITEDSTATES" || letters == "UNITEDSTATESOFAMERICA";
 }
 
-const PostalAddress* chosenAddress(const Contact& contact) {
+const PostalAddress* chosenAddress(const Contact& contact, AddressChoice choice) {
   const PostalAddress* preferred = nullptr;
   const PostalAddress* home = nullptr;
+  const PostalAddress* work = nullptr;
   const PostalAddress* first = nullptr;
   for (const PostalAddress& address : contact.addresses) {
     if (!hasPostalParts(address)) continue;
     if (!first) first = &address;
     if (!home && address.home) home = &address;
+    if (!work && address.work) work = &address;
     if (address.preference > 0 && (!preferred || address.preference < preferred->preference)) preferred = &address;
   }
+  if (choice == AddressChoice::Home && home) return home;
+  if (choice == AddressChoice::Work && work) return work;
   return preferred ? preferred : home ? home : first;
 }
 
@@ -244,24 +346,41 @@ std::string contactName(const Contact& contact) {
 std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterator& transliterator,
                                            const LayoutOptions& options) {
   if (!contact.fixedLines.empty()) return layOutFixedLines(contact.fixedLines, transliterator);
-  const PostalAddress* address = chosenAddress(contact);
+  const PostalAddress* address = chosenAddress(contact, options.address);
   if (!address) return std::nullopt;
-  LaidOutRecord record;
+  std::vector<LayoutRemark> remarks;
+  const std::size_t postalAddresses = static_cast<std::size_t>(std::count_if(
+      contact.addresses.begin(), contact.addresses.end(), [](const PostalAddress& a) { return hasPostalParts(a); }));
+  if (postalAddresses > 1)
+    remarks.push_back({"one address of several",
+                       std::to_string(postalAddresses) + " addresses: took " + takenKind(*address) + " one"});
 
   const AddressFormat* sender = findAddressFormat(options.senderCountry);
   if (!sender) sender = findAddressFormat("US");
   const std::string countryText = cleanedText(address->country);
-  const AddressFormat* country = countryText.empty() ? sender : countryOf(countryText, *sender, options, transliterator);
+  const AddressFormat* country = countryText.empty() ? sender : countryOf(countryText, *sender, transliterator);
   const AddressFormat& format = country ? *country : *sender;
-  // The file's language first; else the country's likely one, as ICU knows it.
-  const std::string language = !options.language.empty() ? options.language : "und-" + std::string(format.code);
+  // The country's language as the data names it, else its likely one as ICU knows it.
+  const std::string language =
+      !format.language.empty() ? std::string(format.language) : "und-" + std::string(format.code);
   auto convert = [&](std::string_view utf8) { return converted(utf8, transliterator, language); };
 
   AddressParts parts;
-  parts.name = convert(personName(contact));
-  if (!address->home || parts.name.text.empty()) parts.organisation = convert(contact.organisation);
-  for (const std::string& street : address->streetLines)
-    if (Cp437Text line = convert(street); !line.text.empty()) parts.streets.push_back(std::move(line));
+  const std::string organisation = cleanedText(contact.organisation);
+  const bool isCompany = !organisation.empty() && (contact.isCompany || (!hasNameParts(contact) &&
+                                                                         organisation == cleanedText(contact.fullName)));
+  parts.name = isCompany ? convert(organisation) : nameLine(contact, transliterator, language, remarks);
+  if (!isCompany && (address->work || (!address->home && postalAddresses == 1) || parts.name.text.empty()))
+    parts.organisation = convert(organisation);
+  std::vector<StreetKind> kinds;
+  for (std::size_t i = 0; i < address->streetLines.size(); ++i) {
+    Cp437Text line = convert(address->streetLines[i]);
+    if (line.text.empty()) continue;
+    parts.streets.push_back(std::move(line));
+    kinds.push_back(i < address->poBoxLines                            ? StreetKind::PoBox
+                    : i < address->poBoxLines + address->extendedLines ? StreetKind::Extended
+                                                                       : StreetKind::Street);
+  }
   parts.locality = convert(address->locality);
   parts.region = convert(address->region);
   parts.postcode = convert(address->postcode);
@@ -270,24 +389,29 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   if (!country) {
     Cp437Text text = convert(countryText);
     countryLine = FormattedLine{text.text, text.transliterated};
-    record.remarks.push_back({"unknown country", "unknown country \"" + countryText +
-                                                     "\": laid out as an address of " + std::string(sender->code)});
+    remarks.push_back({"unknown country",
+                       "unknown country \"" + countryText + "\": laid out as an address of " + std::string(sender->code)});
   } else if (country != sender) {
     countryLine = FormattedLine{platform::toCp437(country->name)};
   }
 
-  std::vector<FormattedLine> lines = withinFiveLines(format, parts, countryLine.has_value(), record.remarks);
-  fitLocality(format, parts, lines);
-  if (countryLine) lines.push_back(*countryLine);
+  std::vector<FormattedLine> lines;
+  if (auto given = formattedAddress(*address, parts, countryText, convert, countryLine)) {
+    lines = std::move(*given);
+  } else {
+    lines = withinFiveLines(format, parts, kinds, countryLine.has_value(), remarks);
+    fitLocality(format, parts, lines);
+    if (countryLine) lines.push_back(*countryLine);
+  }
   // Only a US address may end in what POSTNET reads as a ZIP code.
   if (!countryLine && format.code != "US" && !lines.empty() && !postnet::scanLineForZip(lines.back().text).empty()) {
     if (lines.size() == 5) joinLastTwo(lines);
     lines.push_back(FormattedLine{platform::toCp437(format.name)});
   }
   std::vector<FittedLine> fitted = fitLines(lines, 5);
-  LaidOutRecord laidOut = finished(fitted);
-  laidOut.remarks = std::move(record.remarks);
-  return laidOut;
+  LaidOutRecord record = finished(fitted);
+  record.remarks = std::move(remarks);
+  return record;
 }
 
 }  // namespace markat::exchange

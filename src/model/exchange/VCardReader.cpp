@@ -86,6 +86,9 @@ struct Parameters {
   int preference = 0;
   bool home = false;
   bool work = false;
+  std::string_view altId;
+  std::string_view language;
+  std::string label;  // 4.0: ADR's LABEL parameter
 };
 
 void noteType(std::string_view value, Parameters& params) {
@@ -123,6 +126,18 @@ Parameters readParameters(std::string_view text) {
       params.charset = unquoted(value);
     } else if (sameWord(key, "type")) {
       noteType(value, params);
+    } else if (sameWord(key, "altid")) {
+      params.altId = unquoted(value);
+    } else if (sameWord(key, "language")) {
+      params.language = unquoted(value);
+    } else if (sameWord(key, "label")) {
+      // A parameter value writes a line break as ^n (RFC 6868) or, commonly, \n.
+      std::string_view label = unquoted(value);
+      for (std::size_t i = 0; i < label.size(); ++i) {
+        bool lineBreak = (label[i] == '^' || label[i] == '\\') && i + 1 < label.size() && (label[i + 1] == 'n' || label[i + 1] == 'N');
+        params.label += lineBreak ? '\n' : label[i];
+        i += lineBreak;
+      }
     } else if (sameWord(key, "pref")) {
       int n = preferenceNumber(unquoted(value));
       if (n > 0 && (params.preference == 0 || n < params.preference)) params.preference = n;
@@ -191,7 +206,11 @@ std::string_view part(const std::vector<std::string>& parts, std::size_t count, 
 
 PostalAddress addressOf(const std::vector<std::string>& parts, std::size_t count, const Parameters& params) {
   PostalAddress address;
-  for (std::size_t i = 0; i < 3; ++i) appendLines(part(parts, count, i), address.streetLines);
+  for (std::size_t i = 0; i < 3; ++i) {
+    appendLines(part(parts, count, i), address.streetLines);
+    if (i == 0) address.poBoxLines = address.streetLines.size();
+    if (i == 1) address.extendedLines = address.streetLines.size() - address.poBoxLines;
+  }
   address.locality = part(parts, count, 3);
   address.region = part(parts, count, 4);
   address.postcode = part(parts, count, 5);
@@ -199,6 +218,7 @@ PostalAddress addressOf(const std::vector<std::string>& parts, std::size_t count
   address.preference = params.preference;
   address.home = params.home;
   address.work = params.work;
+  address.formatted = params.label;
   return address;
 }
 
@@ -209,7 +229,8 @@ bool isReadProperty(std::string_view line) {
   std::size_t end = line.find_first_of(":;");
   std::string_view name = line.substr(0, end);
   if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-  for (std::string_view read : {"begin", "end", "version", "fn", "n", "org", "adr"})
+  for (std::string_view read : {"begin", "end", "version", "fn", "n", "org", "adr", "label", "x-abshowas",
+                                "x-phonetic-first-name", "x-phonetic-middle-name", "x-phonetic-last-name"})
     if (sameWord(name, read)) return true;
   return false;
 }
@@ -300,12 +321,21 @@ class CardReader {
       return;
     }
     const bool fn = sameWord(name, "fn"), n = sameWord(name, "n"), org = sameWord(name, "org"), adr = sameWord(name, "adr");
-    if (!fn && !n && !org && !adr) return;
+    if (!fn && !n && !org && !adr && !otherProperty(name)) return;
     Parameters params = readParameters(paramText);
     std::string_view text = decoded(value, params);
     const bool lists = !version21_;
-    if (fn) {
+    if (fn && !params.altId.empty() && !card_.fullName.empty()) {
+      // An alternative of the name (ALTID): the Latin one is the name's Latin form.
+      std::string alternative;
+      unescapedText(text, parts_, alternative);
+      if (isLatin(alternative, params.language)) card_.latinName = std::move(alternative);
+    } else if (fn) {
       unescapedText(text, parts_, card_.fullName);
+    } else if (n && !params.altId.empty() && !card_.family.empty()) {
+      return;  // the N of an alternative; its FN has the Latin form
+    } else if (!fn && !n && !org && !adr) {
+      otherValue(name, text, params);
     } else if (n) {
       std::size_t count = components(text, lists, parts_);
       card_.family = part(parts_, count, 0);
@@ -319,6 +349,44 @@ class CardReader {
     } else {
       card_.addresses.push_back(addressOf(parts_, components(text, lists, parts_), params));
     }
+  }
+
+  static bool otherProperty(std::string_view name) {
+    for (std::string_view other : {"label", "x-abshowas", "x-phonetic-first-name", "x-phonetic-middle-name",
+                                   "x-phonetic-last-name"})
+      if (sameWord(name, other)) return true;
+    return false;
+  }
+
+  // A 3.0 LABEL goes with the address of the same type, else with the last one read.
+  void otherValue(std::string_view name, std::string_view text, const Parameters& params) {
+    std::string value;
+    unescapedText(text, parts_, value);
+    if (sameWord(name, "x-abshowas")) {
+      card_.isCompany = sameWord(value, "company");
+    } else if (sameWord(name, "x-phonetic-first-name")) {
+      card_.phoneticGiven = std::move(value);
+    } else if (sameWord(name, "x-phonetic-middle-name")) {
+      card_.phoneticMiddle = std::move(value);
+    } else if (sameWord(name, "x-phonetic-last-name")) {
+      card_.phoneticFamily = std::move(value);
+    } else if (!card_.addresses.empty()) {
+      PostalAddress* address = &card_.addresses.back();
+      for (PostalAddress& each : card_.addresses)
+        if ((params.home && each.home) || (params.work && each.work)) address = &each;
+      address->formatted = std::move(value);
+    }
+  }
+
+  // Whether an alternative is in Latin script: its LANGUAGE says so (ja-Latn), or it has
+  // no letter past the Latin ones.
+  static bool isLatin(std::string_view text, std::string_view language) {
+    if (containsWord(language, "-latn")) return true;
+    for (std::size_t at = 0; at < text.size();) {
+      char32_t ch = nextUtf8(text, at);
+      if (ch >= 0x250 && !(ch >= 0x1E00 && ch <= 0x1EFF) && !(ch >= 0x2000 && ch <= 0x206F)) return false;
+    }
+    return true;
   }
 
   // The value as UTF-8, QUOTED-PRINTABLE undone.

@@ -15,7 +15,7 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"import", "[--list NAME] [--dry-run] [--columns LIST] [--country CC] FILE...", runImportCommand},
+    {"import", "[--list NAME] [--dry-run] [--columns LIST] [--country CC] [--address home|work|pref] FILE...", runImportCommand},
     {"export", "[--list NAME] [--format csv|vcard] [--output FILE] [--country CC]", runExportCommand},
     {"envelopes",
      "[--list NAME] [--record SPEC | --match TEXT] [--attention TEXT] [--to DEST] [--envelope SIZE] [--paper SIZE] "

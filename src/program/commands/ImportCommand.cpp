@@ -24,7 +24,8 @@ constexpr OptionSpec kOptions[] = {
     {"--list", true, "NAME  the list to add to (default: the current list of MARKAT.CFG)"},
     {"--dry-run", false, "  report what would be added and write nothing"},
     {"--columns", true, "LIST  the columns of every CSV file, e.g. name,-,street,city,state,zip"},
-    {"--country", true, "CC  the sender's country, of addresses without one (ISO 3166, US by default)"}};
+    {"--country", true, "CC  the sender's country, of addresses without one (ISO 3166, US by default)"},
+    {"--address", true, "home|work|pref  which address of a contact with several (default: pref)"}};
 
 // What a file's reader hands out goes straight to the plan and the report.
 class PlanningSink : public exchange::ContactSink {
@@ -73,6 +74,14 @@ exchange::ReadOptions readOptions(const CommandArguments& args) {
   return options;
 }
 
+exchange::AddressChoice addressChoice(const CommandArguments& args) {
+  const std::string choice = args.value("--address").value_or("pref");
+  if (choice == "pref") return exchange::AddressChoice::Preferred;
+  if (choice == "home") return exchange::AddressChoice::Home;
+  if (choice == "work") return exchange::AddressChoice::Work;
+  throw UsageError("--address is home, work or pref, not " + choice);
+}
+
 // A list the full-screen program only reads is never rewritten here either.
 void refuseDamagedList(platform::FileSystem& files, const std::string& listFile) {
   switch (db::listDamage(files, listFile)) {
@@ -103,6 +112,7 @@ int runImportCommand(const std::vector<std::string>& words, const CommandContext
   const exchange::ReadOptions options = readOptions(args);
   exchange::LayoutOptions layout;
   layout.senderCountry = countryOption(args);
+  layout.address = addressChoice(args);
   CommandLock lock(context.directory);
   CommandFiles files(context);
   const std::string listFile = listFileName(files.get(), args.value("--list"), context.err);

@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Ann Lee | ul. Marszalkowska 1 | 00-238 WARSZAWA | POLAND"},
         CountryCase{"jp_latin_order", {"1-1 Chiyoda"}, "Chiyoda-ku", "Tokyo", "100-0001", "Japan",
                     "Ann Lee | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN"},
+        CountryCase{"ru_without_a_region", {"ул. Тверская 7"}, "Москва", "", "125009", "Россия",
+                    "Ann Lee | UL. TVERSKAYA 7 | MOSKVA | 125009 | RUSSIAN FEDERATION"},
         CountryCase{"br", {"Av. Paulista 1000"}, "São Paulo", "SP", "01310-100", "Brasil",
                     "Ann Lee | Av. Paulista 1000 | SAO PAULO-SP | 01310-100 | BRAZIL"},
         CountryCase{"unknown_country_kept_as_last_line", {"1 Lamp Post"}, "Cair Paravel", "", "", "Narnia",
@@ -114,6 +116,36 @@ INSTANTIATE_TEST_SUITE_P(
         // line; the two lines above it are joined to make room.
         CountryCase{"kr_from_korea", {"1 Sejong-daero"}, "Jongno-gu", "Seoul", "03187", "",
                     "Ann Lee | 1 Sejong-daero | Jongno-gu | Seoul, 03187 | SOUTH KOREA", "KR"}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
+struct AdrCase {
+  std::string label;
+  std::vector<std::string> lines;  // the record's, UTF-8
+  std::string adr;                 // the ADR line export writes
+};
+
+void PrintTo(const AdrCase& c, std::ostream* os) { *os << c.label; }
+
+class VCardAdr : public ::testing::TestWithParam<AdrCase> {};
+
+TEST_P(VCardAdr, TakesItsFieldsFromTheRecordByTheFormat) {
+  std::string card = writeVCards({test::record(GetParam().lines)});
+  std::size_t at = card.find("ADR:");
+  ASSERT_NE(at, std::string::npos) << card;
+  EXPECT_EQ(card.substr(at, card.find("\r\n", at) - at), GetParam().adr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, VCardAdr,
+    ::testing::Values(AdrCase{"us", {"Ann", "1 Main St", "SEATTLE, WA 98101"}, "ADR:;;1 Main St;SEATTLE;WA;98101;"},
+                      AdrCase{"us_made_before_the_formats", {"Ann", "1 Main St", "SEATTLE WA 98101"}, "ADR:;;1 Main St;SEATTLE;WA;98101;"},
+                      AdrCase{"fr", {"Ann", "20 Rue de Rivoli", "75004 PARIS", "FRANCE"}, "ADR:;;20 Rue de Rivoli;PARIS;;75004;FRANCE"},
+                      AdrCase{"uk", {"Ann", "12 St James Sq", "LONDON", "SW1Y 4JH", "UNITED KINGDOM"},
+                              "ADR:;;12 St James Sq;LONDON;;SW1Y 4JH;UNITED KINGDOM"},
+                      AdrCase{"ru_without_a_region", {"Ann", "UL. TVERSKAYA 7", "MOSKVA", "125009", "RUSSIAN FEDERATION"},
+                              "ADR:;;UL. TVERSKAYA 7;MOSKVA;;125009;RUSSIAN FEDERATION"},
+                      AdrCase{"jp", {"Ann", "1-1 Chiyoda, TOKYO", "100-0001", "JAPAN"}, "ADR:;;1-1 Chiyoda;;TOKYO;100-0001;JAPAN"},
+                      AdrCase{"no_city_line", {"Ann", "1 Main St"}, "ADR:;;1 Main St;;;;"}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
 TEST(CountryFormat, AnUnknownCountryIsRemarked) {
@@ -206,24 +238,102 @@ INSTANTIATE_TEST_SUITE_P(
                 {false, true}}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
-TEST(CountryFormat, PastFiveLinesTheCompanyGoesAndIsRemarked) {
-  Contact contact = contactOf(CountryCase{"", {"Suite 5", "Tower B", "1 Main St"}, "Anytown", "ST", "12345", "", ""});
+struct DropCase {
+  std::string label;
+  std::vector<std::string> streets;
+  std::size_t poBoxLines, extendedLines;
+  std::string country;
+  std::string expected;
+  std::vector<std::string> remarks;
+};
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.label; }
+
+class PastFiveLines : public ::testing::TestWithParam<DropCase> {};
+
+// A work address with its company, past five lines.
+TEST_P(PastFiveLines, LeavesOutInTheirOrderAndSaysSo) {
+  const DropCase& c = GetParam();
+  Contact contact = contactOf(CountryCase{"", c.streets, "Anytown", "ST", "12345", c.country, ""});
   contact.organisation = "Acme";
+  contact.addresses[0].work = true;
+  contact.addresses[0].poBoxLines = c.poBoxLines;
+  contact.addresses[0].extendedLines = c.extendedLines;
   LaidOutRecord record = laidOut(contact, "US");
-  EXPECT_EQ(test::shown(record.lines), "Ann Lee | Suite 5 | Tower B | 1 Main St | ANYTOWN, ST 12345");
-  ASSERT_EQ(record.remarks.size(), 1u);
-  EXPECT_EQ(record.remarks[0].text, "company \"Acme\" left out: more than five lines");
-  contact.addresses[0].country = "Canada";
-  EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "ANN LEE | SUITE 5 | TOWER B, 1 MAIN ST | ANYTOWN ST 12345 | CANADA");
+  EXPECT_EQ(test::shown(record.lines), c.expected);
+  std::vector<std::string> remarks;
+  for (const LayoutRemark& remark : record.remarks) remarks.push_back(remark.text);
+  EXPECT_EQ(remarks, c.remarks);
 }
 
-TEST(CountryFormat, ACompanyGoesOnlyWithAnAddressNotMarkedHome) {
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, PastFiveLines,
+    ::testing::Values(
+        DropCase{"po_box_beside_a_street", {"PO Box 7", "Suite 5", "1 Main St"}, 1, 1, "",
+                 "Ann Lee | Acme | Suite 5 | 1 Main St | ANYTOWN, ST 12345",
+                 {"PO box \"PO Box 7\" left out: more than five lines"}},
+        DropCase{"third_street_line", {"1 Main St", "Floor 2", "Room 5"}, 0, 0, "",
+                 "Ann Lee | Acme | 1 Main St | Floor 2 | ANYTOWN, ST 12345",
+                 {"street line \"Room 5\" left out: more than five lines"}},
+        DropCase{"then_the_company", {"Suite 5", "Tower B", "1 Main St"}, 0, 2, "",
+                 "Ann Lee | Suite 5 | Tower B | 1 Main St | ANYTOWN, ST 12345",
+                 {"company \"Acme\" left out: more than five lines"}},
+        DropCase{"then_street_lines_joined", {"Suite 5", "Tower B", "1 Main St"}, 0, 2, "Canada",
+                 "ANN LEE | SUITE 5 | TOWER B, 1 MAIN ST | ANYTOWN ST 12345 | CANADA",
+                 {"company \"Acme\" left out: more than five lines"}},
+        DropCase{"a_po_box_alone_stays", {"PO Box 7", "Suite 5", "Tower B"}, 1, 2, "Canada",
+                 "ANN LEE | PO BOX 7 | SUITE 5, TOWER B | ANYTOWN ST 12345 | CANADA",
+                 {"company \"Acme\" left out: more than five lines"}}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
+TEST(CountryFormat, ACompanyGoesOnlyWithAWorkAddressOrAnUnsaidOnlyOne) {
   Contact contact = contactOf(CountryCase{"", {"1 Main St"}, "Anytown", "ST", "12345", "", ""});
   contact.organisation = "Acme";
   EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "Ann Lee | Acme | 1 Main St | ANYTOWN, ST 12345");
   contact.addresses[0].home = true;
   EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "Ann Lee | 1 Main St | ANYTOWN, ST 12345");
+  contact.addresses[0].home = false;
+  contact.addresses.push_back(contact.addresses[0]);
+  contact.addresses[1].streetLines = {"2 Oak Ave"};
+  EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "Ann Lee | 1 Main St | ANYTOWN, ST 12345");
+  contact.addresses[1].work = true;
+  LayoutOptions work;
+  work.address = AddressChoice::Work;
+  std::optional<LaidOutRecord> record = layOutContact(contact, test::icuTransliterator(), work);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(test::shown(record->lines), "Ann Lee | Acme | 2 Oak Ave | ANYTOWN, ST 12345");
+  ASSERT_EQ(record->remarks.size(), 1u);
+  EXPECT_EQ(record->remarks[0].text, "2 addresses: took the work one");
 }
+
+struct CompanyCase {
+  std::string label;
+  std::string fullName, given, organisation;
+  bool isCompany;
+  std::string expected;
+};
+
+void PrintTo(const CompanyCase& c, std::ostream* os) { *os << c.label; }
+
+class CompanyCard : public ::testing::TestWithParam<CompanyCase> {};
+
+TEST_P(CompanyCard, HasItsCompanyOnce) {
+  Contact contact = contactOf(CountryCase{"", {"1 Main St"}, "Anytown", "ST", "12345", "", ""});
+  contact.fullName = GetParam().fullName;
+  contact.given = GetParam().given;
+  contact.organisation = GetParam().organisation;
+  contact.isCompany = GetParam().isCompany;
+  contact.addresses[0].work = true;
+  EXPECT_EQ(test::shown(laidOut(contact, "US").lines), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, CompanyCard,
+    ::testing::Values(CompanyCase{"shown_as_company", "Tim Cook", "Tim", "Apple Inc.", true, "Apple Inc. | 1 Main St | ANYTOWN, ST 12345"},
+                      CompanyCase{"org_equal_to_fn_without_n", "Acme", "", "Acme", false, "Acme | 1 Main St | ANYTOWN, ST 12345"},
+                      CompanyCase{"a_person_of_the_company", "Tim Cook", "Tim", "Apple Inc.", false,
+                                  "Tim Cook | Apple Inc. | 1 Main St | ANYTOWN, ST 12345"}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
 }  // namespace
 }  // namespace markat::exchange

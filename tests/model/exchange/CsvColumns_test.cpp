@@ -23,7 +23,8 @@ std::string roleWord(const std::optional<CsvColumn>& column) {
   if (!column) return "-";
   static constexpr const char* kWords[] = {"name",   "first",  "middle", "last",   "prefix",  "suffix",
                                            "company", "kind",  "formatted", "pobox", "extended", "street",
-                                           "city",   "region", "postcode", "country"};
+                                           "city",   "region", "postcode", "country", "phonetic-first",
+                                           "phonetic-middle", "phonetic-last"};
   std::string word = kWords[static_cast<int>(column->field)];
   if (column->homeSlot) word += "@home";
   if (column->workSlot) word += "@work";

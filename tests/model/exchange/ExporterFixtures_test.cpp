@@ -34,11 +34,11 @@ TEST_P(ExporterFixture, GivesTheExpectedRecords) {
 INSTANTIATE_TEST_SUITE_P(
     Exchange, ExporterFixture,
     ::testing::Values(
-        // "* Home" marks Google's primary address, which takes no company; United States
-        // is left off.
-        FixtureCase{"google_older.csv", ContactFormat::Csv, {"Margaret Hale | 12 Helstone Lane | SPRINGFIELD, IL 62701"}, 1},
+        // "* Home" marks Google's primary address, which takes no company; its formatted
+        // text is taken as it stands, United States left off.
+        FixtureCase{"google_older.csv", ContactFormat::Csv, {"Margaret Hale | 12 Helstone Lane | Springfield, IL 62701"}, 1},
         FixtureCase{"google_current.csv", ContactFormat::Csv,
-                    {"Ada King Lovelace | 12 St James Sq | LONDON | SW1Y 4JH | UNITED KINGDOM"}, 0},
+                    {"Ada King Lovelace | 12 St James Sq | London SW1Y 4JH | UNITED KINGDOM"}, 0},
         // Outlook's Title is the name's prefix.
         FixtureCase{"outlook.csv", ContactFormat::Csv,
                     {"Miss Elizabeth Bennet | Longbourn House | 1 Meryton Road | HERTFORD, TX 75001",

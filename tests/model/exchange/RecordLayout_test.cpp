@@ -19,6 +19,12 @@ PostalAddress address(std::vector<std::string> streets, std::string locality, st
   return a;
 }
 
+// The first two street lines as a vCard's extended address.
+PostalAddress extended(PostalAddress a) {
+  a.extendedLines = 2;
+  return a;
+}
+
 struct LayoutCase {
   std::string label;
   Contact contact;
@@ -65,15 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "Jane Doe | 12 Elm St | ANY TOWN, ST 12345",
                    {}},
         LayoutCase{"organisation_dropped_first",
-                   named("Jane Doe", "Acme", address({"Suite 5", "Tower B", "1 Main St"}, "Anytown", "ST", "12345")),
+                   named("Jane Doe", "Acme", extended(address({"Suite 5", "Tower B", "1 Main St"}, "Anytown", "ST", "12345"))),
                    "Jane Doe | Suite 5 | Tower B | 1 Main St | ANYTOWN, ST 12345",
                    {}},
         LayoutCase{"last_street_lines_joined",
-                   named("Jane Doe", "Acme", address({"Suite 5", "Tower B", "1 Main St"}, "Toronto", "ON", "M5V 2T6", "Canada")),
+                   named("Jane Doe", "Acme", extended(address({"Suite 5", "Tower B", "1 Main St"}, "Toronto", "ON", "M5V 2T6", "Canada"))),
                    "JANE DOE | SUITE 5 | TOWER B, 1 MAIN ST | TORONTO ON M5V 2T6 | CANADA",
                    {}},
         LayoutCase{"joined_line_cut",
-                   named("Jane Doe", "", address({"a", "Building Nineteen West", "1200 Long Avenue North"}, "Paris", "", "75001", "France")),
+                   named("Jane Doe", "", extended(address({"a", "Building Nineteen West", "1200 Long Avenue North"}, "Paris", "", "75001", "France"))),
                    "Jane Doe | a | Building Nineteen West, 1200 | 75001 PARIS | FRANCE",
                    {false, false, true, false, false}},
         LayoutCase{"long_name_broken_into_a_free_line",

@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"ukrainian", "Київ", "uk", "Kyyiv"},
                       LanguageCase{"bulgarian_by_country", "София", "und-BG", "Sofiya"},
                       LanguageCase{"greek", "Αθήνα", "el", "Athína"},
-                      LanguageCase{"no_romanisation_of_its_own", "Łódź", "pl", "Lódz"}),
+                      LanguageCase{"no_romanisation_of_its_own", "Łódź", "pl", "Lódz"},
+                      LanguageCase{"katakana", "ヤマダ タロウ", "ja-Hrkt", "Yamada Tarou"},
+                      LanguageCase{"hiragana", "やまだ たろう", "ja-Hrkt", "Yamada Tarou"}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
 struct CountryCase {
@@ -115,7 +117,10 @@ class CountingTransform : public TextTransform {
     ++calls_;
     return std::string(utf8);
   }
-  std::optional<std::string> countryCode(std::string_view, std::string_view) override { return std::nullopt; }
+  std::optional<std::string> countryCode(std::string_view, std::string_view) override {
+    ++calls_;
+    return "DE";
+  }
 
  private:
   int& calls_;
@@ -130,6 +135,15 @@ TEST(Transliteration, TextInCodePage437NeverReachesTheTransform) {
   EXPECT_EQ(calls, 0);
   transliterator.toCp437("\xC3\xB8", changed);
   EXPECT_EQ(calls, 1);
+}
+
+TEST(Transliteration, EachCountryNameIsLookedUpOnce) {
+  int calls = 0;
+  Cp437Transliterator transliterator(std::make_unique<CountingTransform>(calls));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(transliterator.countryCode("Deutschland", "und-FR"), "DE");
+  EXPECT_EQ(calls, 1);
+  transliterator.countryCode("Deutschland", "und-US");
+  EXPECT_EQ(calls, 2);
 }
 
 TEST(Transliteration, ModuleOpensBesideTheProgramOnFirstUse) {

@@ -100,6 +100,26 @@ TEST(ImportCommand, CountryIsTheSendersOwn) {
   EXPECT_EQ(dir.read("AGAIN.LST"), dir.read("ADDRESS.LST"));
 }
 
+TEST(ImportCommand, AddressPicksTheAddressOfEachContactAndSaysWhichWasTaken) {
+  TempDir dir;
+  dir.write("two.vcf",
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Tim Cook\r\nORG:Apple Inc.\r\n"
+            "ADR;TYPE=home;PREF=1:;;2 Elm St;Palo Alto;CA;94301;\r\n"
+            "ADR;TYPE=work:;;1 Apple Park Way;Cupertino;CA;95014;\r\nEND:VCARD\r\n");
+  for (auto [choice, taken] : {std::pair{"pref", "the preferred"}, std::pair{"home", "the preferred"},
+                               std::pair{"work", "the work"}}) {
+    CommandResult result = runMarkatCommand(dir.path(), {"import", "--dry-run", "--address", choice, "two.vcf"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(holds(result.err, std::string("record 1 (Tim Cook): 2 addresses: took ") + taken + " one\n"))
+        << choice << "\n" << result.err;
+  }
+  ASSERT_EQ(runMarkatCommand(dir.path(), {"import", "--address", "work", "two.vcf"}).status, 0);
+  EXPECT_EQ(dir.read("ADDRESS.LST"), listBytes({{"Tim Cook", "Apple Inc.", "1 Apple Park Way", "CUPERTINO, CA 95014"}}));
+  CommandResult wrong = runMarkatCommand(dir.path(), {"import", "--address", "office", "two.vcf"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_TRUE(holds(wrong.err, "--address is home, work or pref, not office")) << wrong.err;
+}
+
 TEST(ImportCommand, AnUnknownCountryCodeIsAUsageError) {
   TempDir dir;
   dir.write("people.vcf", kTwoContacts);

@@ -1,0 +1,87 @@
+// Names in the Latin form their file gives, the company cards, the address's own
+// formatted text: from the file to the record and the report.
+#include <gtest/gtest.h>
+
+#include "model/exchange/ContactReader.h"
+#include "model/exchange/ExchangeTestSupport.h"
+#include "model/exchange/ImportPlan.h"
+#include "support/CaseLabel.h"
+
+namespace markat::exchange {
+namespace {
+
+struct FileCase {
+  std::string label;
+  std::string file;
+  std::string expected;                // shown(): the one record's lines joined by " | "
+  std::vector<std::string> remarks;    // the report's layout lines
+  std::string senderCountry = "US";
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.label; }
+
+class FromTheFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(FromTheFile, GivesTheRecordAndTheReport) {
+  ContactFile file = readContactFile(GetParam().file);
+  ASSERT_NE(file.format, ContactFormat::None) << file.problem;
+  LayoutOptions options;
+  options.senderCountry = GetParam().senderCountry;
+  ImportPlan plan = planImport({}, file.contacts, test::icuTransliterator(), options);
+  EXPECT_EQ(test::shown(plan.records), std::vector<std::string>{GetParam().expected});
+  std::vector<std::string> remarks;
+  for (const ImportNote& note : plan.notes)
+    if (note.kind == ImportNote::Kind::Layout) remarks.push_back(note.remark.text);
+  EXPECT_EQ(remarks, GetParam().remarks);
+}
+
+std::string card(const std::string& properties) {
+  return "BEGIN:VCARD\r\nVERSION:4.0\r\n" + properties + "END:VCARD\r\n";
+}
+
+const std::string kTokyo = "ADR;TYPE=home:;;1-1 Chiyoda;Chiyoda-ku;Tokyo;100-0001;Japan\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, FromTheFile,
+    ::testing::Values(
+        FileCase{"altid_latin_alternative", card("FN;ALTID=1;LANGUAGE=ja:山田 太郎\r\nFN;ALTID=1;LANGUAGE=ja-Latn:Taro Yamada\r\n" + kTokyo),
+                 "Taro Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+        FileCase{"phonetic_fields_in_kana", card("FN:山田 太郎\r\nX-PHONETIC-FIRST-NAME:タロウ\r\nX-PHONETIC-LAST-NAME:ヤマダ\r\n" + kTokyo),
+                 "Tarou Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+        FileCase{"google_phonetic_columns",
+                 "First Name,Last Name,Phonetic First Name,Phonetic Last Name,Address 1 - Street,Address 1 - City,"
+                 "Address 1 - Region,Address 1 - Postal Code,Address 1 - Country\r\n"
+                 "太郎,山田,Taro,Yamada,1-1 Chiyoda,Chiyoda-ku,Tokyo,100-0001,Japan\r\n",
+                 "Taro Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+        FileCase{"cjk_name_without_a_latin_form", card("FN:山田 太郎\r\n" + kTokyo),
+                 "shan tián tài láng | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN",
+                 {"no Latin form of the name in the file; check line 1"}},
+        FileCase{"name_in_code_page_437_kept", card("FN:José Müller\r\nX-PHONETIC-FIRST-NAME:Hose\r\n" + kTokyo),
+                 "José Müller | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+        FileCase{"apple_company_card",
+                 card("FN:Apple Inc.\r\nN:;;;;\r\nORG:Apple Inc.\r\nX-ABShowAs:COMPANY\r\n"
+                      "ADR;TYPE=work:;;1 Apple Park Way;Cupertino;CA;95014;USA\r\n"),
+                 "Apple Inc. | 1 Apple Park Way | CUPERTINO, CA 95014", {}},
+        FileCase{"work_address_with_its_company",
+                 card("FN:Tim Cook\r\nORG:Apple Inc.\r\nADR;TYPE=home:;;2 Elm St;Palo Alto;CA;94301;USA\r\n"
+                      "ADR;TYPE=work;PREF=1:;;1 Apple Park Way;Cupertino;CA;95014;USA\r\n"),
+                 "Tim Cook | Apple Inc. | 1 Apple Park Way | CUPERTINO, CA 95014", {"2 addresses: took the preferred one"}},
+        // The formatted text as it stands, its country line by the sender's rule.
+        FileCase{"vcard_label_parameter",
+                 card("FN:Jean Dupont\r\nADR;LABEL=\"20 rue de Rivoli\\n75004 Paris\\nFrance\":;;20 Rue de Rivoli;Paris;;75004;France\r\n"),
+                 "Jean Dupont | 20 rue de Rivoli | 75004 Paris | FRANCE", {}},
+        FileCase{"vcard_label_domestic",
+                 card("FN:Jean Dupont\r\nADR;LABEL=\"20 rue de Rivoli\\n75004 Paris\\nFrance\":;;20 Rue de Rivoli;Paris;;75004;France\r\n"),
+                 "Jean Dupont | 20 rue de Rivoli | 75004 Paris", {}, "FR"},
+        FileCase{"vcard30_label_property",
+                 "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nADR;TYPE=HOME:;;1 Main St;Seattle;WA;98101;\r\n"
+                 "LABEL;TYPE=HOME:1 Main Street\\nSeattle WA 98101\r\nEND:VCARD\r\n",
+                 "Ann Lee | 1 Main Street | Seattle WA 98101", {}},
+        FileCase{"formatted_that_does_not_fit_gives_way_to_the_fields",
+                 card("FN:Ann Lee\r\nADR;LABEL=\"1 Main Street, Building Nineteen West, Floor 3\\nSeattle WA 98101\":;;1 Main St;"
+                      "Seattle;WA;98101;\r\n"),
+                 "Ann Lee | 1 Main St | SEATTLE, WA 98101", {}}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
+}  // namespace
+}  // namespace markat::exchange
