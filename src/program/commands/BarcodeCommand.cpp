@@ -15,7 +15,11 @@ namespace markat::app {
 namespace {
 
 constexpr OptionSpec kOptions[] = {
-    {"--mailer-id", true}, {"--service-type", true}, {"--barcode-id", true}, {"--serial", true}, {"--force", false}};
+    {"--mailer-id", true, "ID  the Mailer ID: 6 digits beginning 0-8, or 9 digits beginning 9"},
+    {"--service-type", true, "NNN  the service type ID, 3 digits"},
+    {"--barcode-id", true, "NN  the barcode ID, 2 digits, the second 0-4 (default 00)"},
+    {"--serial", true, "N  the next serial number to print"},
+    {"--force", false, "  let --serial go below the current serial"}};
 
 constexpr const char* kPerDirectory =
     "the serial counts in this directory only: a Mailer ID used from two directories needs a serial range for each";
