@@ -37,7 +37,9 @@ void CupsPrintPort::finish() {
   render::JobKind kind{};
   std::vector<render::Page> pages = pagesOf(job_, pages_, kind);
   if (!pages.empty()) {
-    const char* title = kind == render::JobKind::Envelope ? "MARKAT envelope" : "MARKAT listing";
+    const char* title = kind == render::JobKind::Envelope ? "MARKAT envelope"
+                        : kind == render::JobKind::Labels ? "MARKAT labels"
+                                                          : "MARKAT listing";
     throwUnlessDone(render::printPagesThroughCups(pages, queue_, title));
   }
   job_.clear();

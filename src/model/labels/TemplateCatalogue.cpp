@@ -28,6 +28,8 @@ std::string sizeText(double widthPt, double heightPt, bool inches) {
 
 std::string templateName(const LabelTemplate& t) { return t.brand + " " + t.part; }
 
+std::string defaultTemplateName(bool a4Paper) { return a4Paper ? "Avery L7160" : "Avery 5160"; }
+
 int labelsPerSheet(const LabelTemplate& t) {
   int count = 0;
   for (const LabelLayout& layout : t.layouts) count += layout.nx * layout.ny;

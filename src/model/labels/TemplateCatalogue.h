@@ -20,6 +20,10 @@ const LabelTemplate* findTemplate(const TemplateDatabase& database, std::string_
 // "BRAND PART": the name findTemplate takes.
 std::string templateName(const LabelTemplate& t);
 
+// The template used when none is named: Avery 5160 (30 a sheet, US Letter), or Avery L7160
+// (21 a sheet, A4) where the paper is A4.
+std::string defaultTemplateName(bool a4Paper);
+
 int labelsPerSheet(const LabelTemplate& t);
 
 // One line of the list: brand and part, description, labels a sheet, label size, paper.

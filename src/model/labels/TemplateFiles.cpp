@@ -65,6 +65,7 @@ TemplateLoading loadTemplates(const TemplateSources& sources) {
   std::vector<LabelTemplate> templates;
   std::vector<std::string> problems;
   for (const std::string& file : sources.files) readInto(file, templates, problems);
+  if (!templates.empty()) loading.firstOfFiles = templates.front().brand + " " + templates.front().part;
   if (!sources.userDirectory.empty())
     for (const std::string& file : filesEndingIn(sources.userDirectory, ".template")) readInto(file, templates, problems);
 

@@ -22,6 +22,7 @@ std::string userTemplateDirectory();
 
 struct TemplateLoading {
   bool installedFound = false;  // the installed directory's paper sizes were there
+  std::string firstOfFiles;     // "BRAND PART" of the first template of the named files
   TemplateDatabase database;
 };
 

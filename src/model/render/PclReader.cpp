@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "model/render/FontFaces.h"
@@ -170,6 +171,26 @@ class Interpreter {
         default: return false;
       }
     }
+    if (c.parameter == '&' && c.group == 'l' && c.final == 'A') {
+      std::optional<PageSize> paper = pclPaper(static_cast<int>(v));
+      if (!c.value.present || !paper) return false;
+      closeRun();
+      if (marked()) pushPage();
+      page_.size = *paper;
+      return true;
+    }
+    if (c.parameter == '&' && c.group == 'l' && c.final == 'U') {
+      if (!c.value.present) return false;
+      closeRun();
+      leftOriginIn_ = kLeftOriginIn + v / 720;
+      return true;
+    }
+    if (c.parameter == '&' && c.group == 'l' && c.final == 'E') {
+      if (!c.value.present || v < 0) return false;
+      closeRun();
+      topMarginIn_ = v * kLineIn;
+      return true;
+    }
     if (c.parameter == '&' && c.group == 'l' && c.final == 'L') {
       if (v != 0 && v != 1) return false;
       perforationSkip_ = v == 1;
@@ -178,7 +199,7 @@ class Interpreter {
     if (c.parameter == '&' && c.group == 'a' && (c.final == 'V' || c.final == 'H')) {
       if (!c.value.present) return false;
       closeRun();
-      if (c.final == 'V') y_ = std::clamp(c.value.signedValue ? y_ + v : v, -kTopMarginIn * 720, (page_.size.heightIn - kTopMarginIn) * 720);
+      if (c.final == 'V') y_ = std::clamp(c.value.signedValue ? y_ + v : v, -topMarginIn_ * 720, (page_.size.heightIn - topMarginIn_) * 720);
       else x_ = std::clamp(c.value.signedValue ? x_ + v : v, 0.0, logicalWidth());
       return true;
     }
@@ -251,8 +272,8 @@ class Interpreter {
       }
     }
     RasterRect r;
-    r.originXIn = kLeftOriginIn + rasterOriginX_ / 720.0;
-    r.originYIn = kTopMarginIn + rasterOriginY_ / 720.0;
+    r.originXIn = leftOriginIn_ + rasterOriginX_ / 720.0;
+    r.originYIn = topMarginIn_ + rasterOriginY_ / 720.0;
     r.dotX = x;
     r.dotY = rasterRows_;
     r.dotWidth = width;
@@ -282,8 +303,8 @@ class Interpreter {
       run_.fixedPitch = !proportional_;
       run_.pitchCpi = pitch_;
       run_.sizePt = proportional_ ? height_ : 120.0 / pitch_;
-      run_.xIn = kLeftOriginIn + x_ / 720.0;
-      run_.yIn = kTopMarginIn + y_ / 720.0;
+      run_.xIn = leftOriginIn_ + x_ / 720.0;
+      run_.yIn = topMarginIn_ + y_ / 720.0;
       runOpen_ = true;
     }
     platform::appendUtf8(run_.text, c);
@@ -306,7 +327,7 @@ class Interpreter {
   void lineFeed() {
     y_ += kLineIn * 720;
     double bottom = (textLines_ - 0.25) * kLineIn * 720 + 1e-6;  // the baseline of the last text line
-    double pageEnd = (page_.size.heightIn - kTopMarginIn) * 720;
+    double pageEnd = (page_.size.heightIn - topMarginIn_) * 720;
     if ((perforationSkip_ && y_ > bottom) || y_ > pageEnd) {
       pushPage();
       y_ = firstLine();
@@ -332,6 +353,8 @@ class Interpreter {
     height_ = 12;
     typeface_ = 3;
     perforationSkip_ = true;
+    leftOriginIn_ = kLeftOriginIn;
+    topMarginIn_ = kTopMarginIn;
     x_ = 0;
     y_ = firstLine();
     rasterOn_ = false;
@@ -349,6 +372,7 @@ class Interpreter {
   double pitch_ = 10, height_ = 12;
   int typeface_ = 3;
   bool perforationSkip_ = true;
+  double leftOriginIn_ = kLeftOriginIn, topMarginIn_ = kTopMarginIn;  // where x_ and y_ count from
   double x_ = 0, y_ = 0;  // decipoints from the left margin and the top margin
 
   bool runOpen_ = false;
@@ -364,16 +388,24 @@ class Interpreter {
   std::size_t above_ = 0;
 };
 
-// Whether a job positions the cursor absolutely: an ESC "&a" command with V or H.
-bool positionsAbsolutely(std::string_view job) {
-  for (std::size_t i = 0; (i = job.find("\x1b&a", i)) != std::string_view::npos; i += 3) {
-    std::size_t k = i + 3;
+// Whether a job holds a command of the prefix ("\x1b&a") with one of the final letters
+// ("VH"), in either case, right after its value.
+bool holdsCommand(std::string_view job, std::string_view prefix, std::string_view finals) {
+  for (std::size_t i = 0; (i = job.find(prefix, i)) != std::string_view::npos; i += prefix.size()) {
+    std::size_t k = i + prefix.size();
     while (k < job.size() && (std::isdigit(static_cast<unsigned char>(job[k])) || job[k] == '.' || job[k] == ' ' ||
                               job[k] == '+' || job[k] == '-'))
       ++k;
-    if (k < job.size() && (job[k] == 'V' || job[k] == 'H' || job[k] == 'v' || job[k] == 'h')) return true;
+    if (k < job.size() && finals.find(static_cast<char>(std::toupper(static_cast<unsigned char>(job[k])))) !=
+                              std::string_view::npos)
+      return true;
   }
   return false;
+}
+
+JobKind kindOf(std::string_view job) {
+  if (holdsCommand(job, "\x1b&l", "A")) return JobKind::Labels;
+  return holdsCommand(job, "\x1b&a", "VH") ? JobKind::Envelope : JobKind::Listing;
 }
 
 bool printsSomething(std::string_view bytes) {
@@ -424,7 +456,7 @@ std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options) {
   for (std::size_t k = 0; k < resets.size(); ++k)
     parts.emplace_back(resets[k], k + 1 < resets.size() ? resets[k + 1] : bytes.size());
   for (auto [begin, end] : parts) {
-    JobKind kind = positionsAbsolutely(bytes.substr(begin, end - begin)) ? JobKind::Envelope : JobKind::Listing;
+    JobKind kind = kindOf(bytes.substr(begin, end - begin));
     Interpreter interpreter(bytes, begin, end, kind == JobKind::Envelope ? options.envelope : options.paper, kind);
     jobs.push_back(interpreter.run());
   }

@@ -20,6 +20,10 @@ constexpr Command kCommands[] = {
      "[--list NAME] [--record SPEC | --match TEXT] [--attention TEXT] [--to DEST] [--envelope SIZE] [--paper SIZE] "
      "[MRKPC8]",
      runEnvelopesCommand},
+    {"labels",
+     "[--list NAME] [--template TEXT | --template-file FILE [--template TEXT]] [--record SPEC | --match TEXT] "
+     "[--sort list|name|zip] [--start N] [--copies N] [--to DEST] [MRKPC8] | --templates [TEXT]",
+     runLabelsCommand},
     {"list", "[--list NAME]", runListCommand},
     {"port", "[--envelope SIZE] [--paper letter|a4] [LPTn DEST | LPTn --default]", runPortCommand},
     {"render", "[--output FILE.pdf|FILE.png] [--envelope SIZE] [--paper letter|a4] [--dpi N] CAPTURE",
