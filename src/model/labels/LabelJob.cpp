@@ -21,12 +21,14 @@ std::optional<int> pclPaperCode(const Paper& paper) {
   return std::nullopt;
 }
 
+double logicalPageOffset(const Paper& paper) { return paper.id == "A4" ? 71 * 720 / 300.0 : 180; }
+
 void writeLabelJob(const LabelPlan& plan, const LabelTemplate& t, const LabelJobOptions& options,
                    print::ByteSink& sink, const std::function<void(int sheet)>& sheetDone) {
   std::string head(pcl::Reset);
   if (options.pc8SymbolSet) head += pcl::Pc8SymbolSet;
   head += pcl::paperSize(pclPaperCode(t.paper).value_or(2));
-  head += pcl::LeftOffsetToSheetEdge;
+  head += pcl::leftOffsetRegistration(-logicalPageOffset(t.paper));
   head += pcl::TopMarginNone;
   head += pcl::PerforationSkipOff;
   head += options.font.selection;

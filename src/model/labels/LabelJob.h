@@ -13,6 +13,10 @@ namespace markat::labels {
 // printer is told no other paper.
 std::optional<int> pclPaperCode(const Paper& paper);
 
+// How far a PCL printer's logical page lies in from the paper's left edge, in decipoints:
+// 1/4 in on US papers, 71 dots at 300 dpi on A4.
+double logicalPageOffset(const Paper& paper);
+
 struct LabelJobOptions {
   LabelFont font;
   bool pc8SymbolSet = false;

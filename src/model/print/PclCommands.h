@@ -18,8 +18,10 @@ inline constexpr std::string_view RasterResolution300 = "\x1b*t300R";
 inline constexpr std::string_view StartRasterAtCursor = "\x1b*r1A";
 inline constexpr std::string_view EndRaster = "\x1b*rB";
 // Label sheets are laid out from the sheet's own corner: the logical page moved left by
-// the printer's 1/4 in, and no top margin.
-inline constexpr std::string_view LeftOffsetToSheetEdge = "\x1b&l-180U";
+// the printer's offset of it (decipoints), and no top margin.
+inline std::string leftOffsetRegistration(double decipoints) {
+  return "\x1b&l" + print::formatPclNumber(decipoints) + "U";
+}
 inline constexpr std::string_view TopMarginNone = "\x1b&l0E";
 
 // The paper by its PCL number (2 US Letter, 26 A4, 3 US Legal).

@@ -177,12 +177,15 @@ class Interpreter {
       closeRun();
       if (marked()) pushPage();
       page_.size = *paper;
+      // The logical page lies 1/4 in from the left edge of US papers, 71 dots in on A4.
+      pageLeftIn_ = paper->name == "a4" ? 71 / 300.0 : kLeftOriginIn;
+      leftOriginIn_ = pageLeftIn_;
       return true;
     }
     if (c.parameter == '&' && c.group == 'l' && c.final == 'U') {
       if (!c.value.present) return false;
       closeRun();
-      leftOriginIn_ = kLeftOriginIn + v / 720;
+      leftOriginIn_ = pageLeftIn_ + v / 720;
       return true;
     }
     if (c.parameter == '&' && c.group == 'l' && c.final == 'E') {
@@ -353,7 +356,7 @@ class Interpreter {
     height_ = 12;
     typeface_ = 3;
     perforationSkip_ = true;
-    leftOriginIn_ = kLeftOriginIn;
+    pageLeftIn_ = leftOriginIn_ = kLeftOriginIn;
     topMarginIn_ = kTopMarginIn;
     x_ = 0;
     y_ = firstLine();
@@ -372,6 +375,7 @@ class Interpreter {
   double pitch_ = 10, height_ = 12;
   int typeface_ = 3;
   bool perforationSkip_ = true;
+  double pageLeftIn_ = kLeftOriginIn;  // the logical page's left edge on the paper
   double leftOriginIn_ = kLeftOriginIn, topMarginIn_ = kTopMarginIn;  // where x_ and y_ count from
   double x_ = 0, y_ = 0;  // decipoints from the left margin and the top margin
 
