@@ -17,8 +17,8 @@ constexpr Command kCommands[] = {
     {"import", "[--list NAME] [--dry-run] [--columns LIST] [--country CC] FILE...", runImportCommand},
     {"export", "[--list NAME] [--format csv|vcard] [--output FILE] [--country CC]", runExportCommand},
     {"envelopes",
-     "[--list NAME] [--record SPEC | --match TEXT] [--attention TEXT] [--to DEST] [--envelope SIZE] [--paper SIZE] "
-     "[MRKPC8]",
+     "[--list NAME] [--record SPEC | --match TEXT] [--sort list|name|zip] [--attention TEXT] [--to DEST] "
+     "[--envelope SIZE] [--paper SIZE] [MRKPC8]",
      runEnvelopesCommand},
     {"labels",
      "[--list NAME] [--template TEXT | --template-file FILE [--template TEXT]] [--record SPEC | --match TEXT] "

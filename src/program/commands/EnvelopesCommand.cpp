@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/labels/LabelOrder.h"
 #include "model/print/JobBarcodes.h"
 #include "model/print/ReturnAddressFile.h"
 #include "model/settings/ImbSettings.h"
@@ -32,7 +33,8 @@ constexpr OptionSpec kOptions[] = {
     {"--attention", true, "TEXT  the attention line of every envelope"},
     {"--to", true, "DEST  where the envelopes go, as --lptN takes it (default: the port set)"},
     {"--envelope", true, "SIZE  the envelope of a rendered job: 10, 9, DL, C5, C6, Monarch, A7"},
-    {"--paper", true, "SIZE  the paper of a rendered job: letter or a4"}};
+    {"--paper", true, "SIZE  the paper of a rendered job: letter or a4"},
+    {"--sort", true, "ORDER  list, name or zip (default: list)"}};
 
 db::AddressRecord returnAddressOf(platform::FileSystem& files) {
   // A missing file prints as the empty one the full-screen program creates in its place.
@@ -76,6 +78,9 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   std::optional<render::PageSize> envelope, paper;
   if (auto size = args.value("--envelope")) envelope = envelopeOptionValue(*size);
   if (auto size = args.value("--paper")) paper = paperOptionValue(*size);
+  std::optional<labels::LabelOrder> order = labels::LabelOrder::List;
+  if (auto word = args.value("--sort"))
+    if (!(order = labels::labelOrderOf(*word))) throw UsageError("--sort takes list, name or zip, not \"" + *word + "\"");
   const std::string attention = typedText(args.value("--attention").value_or(""), "--attention");
   CommandLock lock(context.directory);
   CommandFiles files(context);
@@ -83,7 +88,7 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   requireExistingList(files.get(), listFile);
 
   const std::vector<db::AddressRecord> records = readListRecords(files.get(), listFile);
-  const std::vector<long long> numbers = chosenRecords(args, records, context.err);
+  const std::vector<long long> numbers = labels::inLabelOrder(chosenRecords(args, records, context.err), records, *order);
   if (numbers.empty()) {
     std::fprintf(context.err, "no record of %s to print: nothing sent\n", listFile.c_str());
     return 0;

@@ -136,8 +136,10 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   const bool a4 = portsFile.ports.paper && portsFile.ports.paper->name == "a4";
   labels::TemplateLoading loading = loadedTemplates(context, args);
   // A file of templates alone names its first.
-  const std::string name = args.value("--template").value_or(
-      args.has("--template-file") ? loading.firstOfFiles : labels::defaultTemplateName(a4));
+  std::string name = args.value("--template").value_or(portsFile.ports.labels);
+  if (!args.has("--template") && args.has("--template-file")) name = loading.firstOfFiles;
+  if (name.empty()) name = labels::defaultTemplateName(a4);
+  if (!order) order = labels::labelOrderOf(portsFile.ports.labelOrder);
   const labels::LabelTemplate& sheet = chosenTemplate(loading.database, name);
   const int perSheet = labels::labelsPerSheet(sheet);
   if (start > perSheet)

@@ -282,6 +282,33 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Acme ROLL"}, 1, {"cannot take an address: it has no Layout"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(LabelsCommand, TheTemplateAndOrderOfThePortsFileAreTakenAndTheCommandLineOverridesThem) {
+  if (!installed()) GTEST_SKIP() << labels::TemplatePackage << " is not installed";
+  TempDir dir;
+  dir.write("MARKAT.CFG", settingsWith("C", "N"));
+  dir.write("ADDRESS.LST", numberedList(3, [](int n) { return std::to_string(99999 - n); }));
+  dir.write("MARKAT.PRT", "paper=a4\nlabels=avery 5163\nlabel-order=zip\n");
+  CommandResult kept = labelsIn(dir, {"--to", "kept.prn"});
+  EXPECT_TRUE(holds(kept.err, "(Avery 5163, starting at label 1)")) << kept.err;
+  EXPECT_EQ(firstLines(dir.read("kept.prn")), (std::vector<std::string>{"NAME 3", "NAME 2", "NAME 1"}));
+  CommandResult given = labelsIn(dir, {"--template", "Avery 5160", "--sort", "list", "--to", "given.prn"});
+  EXPECT_TRUE(holds(given.err, "(Avery 5160, starting at label 1)")) << given.err;
+  EXPECT_EQ(firstLines(dir.read("given.prn")), (std::vector<std::string>{"NAME 1", "NAME 2", "NAME 3"}));
+  // Without labels=, the paper's default.
+  dir.write("MARKAT.PRT", "paper=a4\n");
+  EXPECT_TRUE(holds(labelsIn(dir, {"--to", "a4.prn"}).err, "(Avery L7160, starting at label 1)"));
+}
+
+TEST(EnvelopesCommand, TakesTheLabelsOrders) {
+  TempDir dir;
+  dir.write("MARKAT.CFG", settingsWith("C", "N"));
+  dir.write("ADDRESS.LST", numberedList(3, [](int n) { return std::to_string(99999 - n); }));
+  CommandResult result = runMarkatCommand(dir.path(), {"envelopes", "--sort", "zip", "--to", "out.prn"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(firstLines(dir.read("out.prn")), (std::vector<std::string>{"NAME 3", "NAME 2", "NAME 1"}));
+  EXPECT_EQ(runMarkatCommand(dir.path(), {"envelopes", "--sort", "city"}).status, 2);
+}
+
 TEST(LabelsCommand, WithoutTheTemplatePackageSaysWhichToInstall) {
   TempDir dir;
   dir.write("ADDRESS.LST", numberedList(1));
