@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ProcessRun.h"
 #include "support/GeneratedContacts.h"
 #include "model/lists/AddressRecord.h"
 
@@ -27,6 +28,8 @@ extern char** environ;
 
 namespace {
 
+using markat::bench::median;
+using markat::bench::timedRun;
 using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void fail(const std::string& what) {
@@ -40,26 +43,6 @@ void writeFile(const std::string& path, const std::string& bytes) {
   if (!out) fail("cannot write " + path);
 }
 
-// Runs the program in the directory, its output dropped; the wall time in milliseconds.
-double timedRun(const std::string& directory, const std::vector<std::string>& argv) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) fail("cannot start " + argv[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(argv[0] + " " + argv[1] + " failed");
-  return ms;
-}
 
 // A phone's export: the generated cards, each with a photo of photoBytes base64
 // characters folded at 75, as vCard 3.0 writes it.
@@ -112,10 +95,6 @@ std::string recordBytes(std::initializer_list<std::string_view> lines) {
   return std::string(record.bytes.data(), record.bytes.size());
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 }  // namespace
 
