@@ -1,5 +1,6 @@
 #include "model/settings/PortsFile.h"
 
+#include "model/labels/LabelOrder.h"
 #include "model/settings/PortDestination.h"
 #include "model/settings/SettingLines.h"
 #include "model/text/AsciiCase.h"
@@ -49,9 +50,9 @@ std::optional<std::string> takeLine(const SettingLine& line, PortsFile& ports, s
     if (value.empty()) return "labels= names no template";
     ports.labels = std::string(value);
   } else {
-    std::string order = lowerAscii(value);
-    if (order != "list" && order != "name" && order != "zip") return "label-order is list, name or zip";
-    ports.labelOrder = order;
+    std::optional<labels::LabelOrder> order = labels::labelOrderOf(value);
+    if (!order) return "label-order is list, name or zip";
+    ports.labelOrder = std::string(labels::labelOrderWord(*order));
   }
   seen[slot] = true;
   return std::nullopt;

@@ -47,9 +47,9 @@ struct SlotCase {
   int firstSheet, firstLabel, lastSheet, lastLabel, sheets;
 };
 
-class Slots : public testing::TestWithParam<SlotCase> {};
+class LabelSlots : public testing::TestWithParam<SlotCase> {};
 
-TEST_P(Slots, FollowStartAndCopies) {
+TEST_P(LabelSlots, FollowStartAndCopies) {
   const SlotCase& c = GetParam();
   LabelPlan plan = planLabels(sheetOf(3, 10, 2.5, 1), addresses(c.records), c.copies, c.start, labelFontOf("C"), false);
   ASSERT_EQ(plan.labels.size(), static_cast<std::size_t>(c.records * c.copies));
@@ -63,7 +63,7 @@ TEST_P(Slots, FollowStartAndCopies) {
     EXPECT_EQ(plan.labels[i].recordNumber, static_cast<long long>(i / static_cast<std::size_t>(c.copies)) + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, Slots,
+INSTANTIATE_TEST_SUITE_P(Sheets, LabelSlots,
                          testing::Values(SlotCase{"one", 1, 1, 1, 0, 1, 0, 1, 1},
                                          SlotCase{"full_sheet", 30, 1, 1, 0, 1, 0, 30, 1},
                                          SlotCase{"one_over", 31, 1, 1, 0, 1, 1, 1, 2},
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, Slots,
                                          SlotCase{"copies_and_start", 5, 4, 28, 0, 28, 1, 17, 2}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Placement, TheBlockIsCentredInTheInnerRectangleLeftAligned) {
+TEST(LabelPlacement, TheBlockIsCentredInTheInnerRectangleLeftAligned) {
   LabelTemplate t = sheetOf(3, 10, 2.5, 1);
   LabelPlan plan = planLabels(t, addresses(1), 1, 2, labelFontOf("C"), false);
   const PlacedLabel& label = plan.labels[0];
@@ -99,9 +99,9 @@ struct FitCase {
   std::vector<std::string> notes;
 };
 
-class Fitting : public testing::TestWithParam<FitCase> {};
+class LabelFitting : public testing::TestWithParam<FitCase> {};
 
-TEST_P(Fitting, ShrinksInProportionThenLeavesOutWhatDoesNotFit) {
+TEST_P(LabelFitting, ShrinksInProportionThenLeavesOutWhatDoesNotFit) {
   const FitCase& c = GetParam();
   LabelPlan plan = planLabels(sheetOf(1, 1, c.wIn, c.hIn), {address(12, c.lines)}, 1, 1, labelFontOf("C"), false);
   ASSERT_EQ(plan.labels.size(), 1u);
@@ -118,7 +118,7 @@ TEST_P(Fitting, ShrinksInProportionThenLeavesOutWhatDoesNotFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Labels, Fitting,
+    Labels, LabelFitting,
     testing::Values(
         FitCase{"fits", 3, 1, kThreeLines, 1, 3, {}},
         // 20 characters at 10 cpi are 2 in; 1.5 in less the margins holds them at 12 * 99/144 pt.
@@ -142,9 +142,9 @@ struct BarCase {
   const char* note;  // empty: none
 };
 
-class BarCodes : public testing::TestWithParam<BarCase> {};
+class LabelBarCodes : public testing::TestWithParam<BarCase> {};
 
-TEST_P(BarCodes, GoAboveTheFirstLineWhereTheyFit) {
+TEST_P(LabelBarCodes, GoAboveTheFirstLineWhereTheyFit) {
   const BarCase& c = GetParam();
   LabelPlan plan = planLabels(sheetOf(1, 1, c.wIn, c.hIn), {address(3, {"JANE DOE", "1 MAIN ST", c.lastLine, "", ""})},
                               1, 1, labelFontOf("C"), true);
@@ -161,7 +161,7 @@ TEST_P(BarCodes, GoAboveTheFirstLineWhereTheyFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Labels, BarCodes,
+    Labels, LabelBarCodes,
     testing::Values(BarCase{"zip5_on_5160", 2.625, 1, "SPRINGFIELD IL 62704", true, ""},
                     BarCase{"zip9_too_narrow_on_5160", 2.625, 1, "SPRINGFIELD IL 62704-1234", false,
                             "printed without its bar code (the label is too narrow for it)"},

@@ -25,9 +25,9 @@ struct LengthCase {
   std::optional<double> points;
 };
 
-class Lengths : public testing::TestWithParam<LengthCase> {};
+class TemplateLengths : public testing::TestWithParam<LengthCase> {};
 
-TEST_P(Lengths, ReadInPoints) {
+TEST_P(TemplateLengths, ReadInPoints) {
   std::optional<double> read = parseLength(GetParam().text);
   ASSERT_EQ(read.has_value(), GetParam().points.has_value());
   if (read) {
@@ -35,7 +35,7 @@ TEST_P(Lengths, ReadInPoints) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, Lengths,
+INSTANTIATE_TEST_SUITE_P(Units, TemplateLengths,
                          testing::Values(LengthCase{"9pt", 9}, LengthCase{"2.625in", 2.625 * kIn},
                                          LengthCase{"63.5mm", 63.5 * kMm}, LengthCase{"2.5cm", 2.5 * kCm},
                                          LengthCase{"2pc", 24}, LengthCase{"5", 5}, LengthCase{" 1 in ", kIn},

@@ -182,9 +182,9 @@ struct SortCase {
   std::vector<std::string> printed;
 };
 
-class SortOrders : public testing::TestWithParam<SortCase> {};
+class LabelSortOrders : public testing::TestWithParam<SortCase> {};
 
-TEST_P(SortOrders, PutTheLabelsInOrderTiesAndRecordsWithoutZipAsTheyCame) {
+TEST_P(LabelSortOrders, PutTheLabelsInOrderTiesAndRecordsWithoutZipAsTheyCame) {
   if (!installed()) GTEST_SKIP() << labels::TemplatePackage << " is not installed";
   const SortCase& c = GetParam();
   TempDir dir;
@@ -200,7 +200,7 @@ TEST_P(SortOrders, PutTheLabelsInOrderTiesAndRecordsWithoutZipAsTheyCame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Orders, SortOrders,
+    Orders, LabelSortOrders,
     testing::Values(SortCase{"list", {"62704", "10001", "", "10001"}, {"1", "2", "3", "4"}},
                     // 10001 before 10001-0002 before 10001-0005; ties in list order; no ZIP last.
                     SortCase{"zip", {"62704", "10001-0005", "", "10001", "10001-0002", "", "62704"},
@@ -253,9 +253,9 @@ struct RefusalCase {
   std::vector<std::string> said;
 };
 
-class Refusals : public testing::TestWithParam<RefusalCase> {};
+class LabelsRefusals : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(Refusals, SayWhyAndPrintNothing) {
+TEST_P(LabelsRefusals, SayWhyAndPrintNothing) {
   if (!installed()) GTEST_SKIP() << labels::TemplatePackage << " is not installed";
   const RefusalCase& c = GetParam();
   TempDir dir;
@@ -269,7 +269,7 @@ TEST_P(Refusals, SayWhyAndPrintNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Commands, Refusals,
+    Commands, LabelsRefusals,
     testing::Values(
         RefusalCase{"unknown_template", {"--template", "Avery 99999"}, 2, {"no label template \"Avery 99999\"", "nearest: Avery"}},
         RefusalCase{"start_past_the_sheet", {"--start", "31"}, 2, {"--start 31: a sheet of Avery 5160 has 30 labels"}},
