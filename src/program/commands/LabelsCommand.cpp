@@ -52,6 +52,11 @@ labels::TemplateLoading loadedTemplates(const CommandContext& context, const Com
   if (auto file = args.value("--template-file"))
     sources.files.insert(sources.files.begin(), file->starts_with('/') ? *file : context.directory + "/" + *file);
   labels::TemplateLoading loading = labels::loadTemplates(sources);
+  // The file named on the command line is read whole or not at all.
+  if (args.has("--template-file"))
+    for (const std::string& problem : loading.database.problems)
+      if (problem.starts_with(sources.files.front() + ":") || problem.starts_with(sources.files.front() + " line"))
+        throw CommandFailure(problem);
   if (!loading.installedFound && !args.has("--template-file"))
     throw CommandFailure(std::string("the label templates are not installed: install the package ") +
                          labels::TemplatePackage + " (sudo apt-get install " + labels::TemplatePackage + ")");
@@ -168,8 +173,6 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   options.pc8SymbolSet = pc8;
   const labels::LabelPlan plan =
       labels::planLabels(sheet, labels::addressesOf(numbers, records), copies, start, options.font, isOn(settings.printBarCode));
-  for (const labels::LabelNote& note : plan.notes)
-    std::fprintf(context.err, "record %lld: %s\n", note.recordNumber, note.text.c_str());
 
   FailingFaultHandler faults;
   std::optional<print::PortSink> job;
@@ -190,6 +193,8 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   } catch (const platform::IoError& error) {
     throw sheetFault("the print job failed as it was handed over: " + error.report(), plan, 0, numbers);
   }
+  for (const labels::LabelNote& note : plan.notes)
+    std::fprintf(context.err, "record %lld: %s\n", note.recordNumber, note.text.c_str());
   const std::size_t count = plan.labels.size();
   std::fprintf(context.err, "printed %zu label%s on %d sheet%s (%s, starting at label %d) to %s\n", count,
                count == 1 ? "" : "s", plan.sheets, plan.sheets == 1 ? "" : "s", labels::templateName(sheet).c_str(),

@@ -309,6 +309,18 @@ TEST(EnvelopesCommand, TakesTheLabelsOrders) {
   EXPECT_EQ(runMarkatCommand(dir.path(), {"envelopes", "--sort", "city"}).status, 2);
 }
 
+TEST(LabelsCommand, ATemplateFileThatCannotBeReadWholeIsRefused) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", numberedList(1));
+  dir.write("cut.template", "<Glabels-templates><Template brand=\"Mine\" part=\"1\" size=\"US-Letter\">\n"
+                            "<Label-rectangle width=\"2in\" height=\"1in\"><Layout x0=\"0\" y0=\"0\"/>"
+                            "</Label-rectangle></Template>\n<Template brand=\"Mine\"");
+  CommandResult result = labelsIn(dir, {"--template-file", "cut.template", "--to", "out.prn"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(holds(result.err, "cut.template line 3: ")) << result.err;
+  EXPECT_FALSE(::access(dir.file("out.prn").c_str(), F_OK) == 0);
+}
+
 TEST(LabelsCommand, WithoutTheTemplatePackageSaysWhichToInstall) {
   TempDir dir;
   dir.write("ADDRESS.LST", numberedList(1));
