@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!t.unusable.empty()) continue;
     Rect inner = innerRectangle(t);
     if (!(inner.width > 0 && inner.height > 0) || labelsPerSheet(t) <= 0) std::abort();
-    // A sheet's worth of one address, as printing would lay it out; a huge sheet is cut short.
-    if (labelsPerSheet(t) > 2000) continue;
+    // Two labels of one address from the sheet's last label on, as printing lays them out.
     LabelAddress address{1, {"JANE DOE", "1 MAIN ST", "SPRINGFIELD IL 62704", "", ""}};
     planLabels(t, {address}, 2, labelsPerSheet(t), labelFontOf("C"), true);
   }

@@ -1,6 +1,7 @@
 #include "model/labels/TemplateCatalogue.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "model/labels/LabelGeometry.h"
@@ -31,9 +32,10 @@ std::string templateName(const LabelTemplate& t) { return t.brand + " " + t.part
 std::string defaultTemplateName(bool a4Paper) { return a4Paper ? "Avery L7160" : "Avery 5160"; }
 
 int labelsPerSheet(const LabelTemplate& t) {
-  int count = 0;
-  for (const LabelLayout& layout : t.layouts) count += layout.nx * layout.ny;
-  return count;
+  // A usable template has at most ten thousand; an unusable one is counted without overflow.
+  long long count = 0;
+  for (const LabelLayout& layout : t.layouts) count = std::min<long long>(count + layout.nx * layout.ny, INT_MAX);
+  return static_cast<int>(count);
 }
 
 std::vector<const LabelTemplate*> matchingTemplates(const TemplateDatabase& database, std::string_view text) {

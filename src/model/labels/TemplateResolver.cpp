@@ -25,9 +25,16 @@ void copyFrom(LabelTemplate& copy, const LabelTemplate& original) {
   copy.unusable = original.unusable;
 }
 
+// More labels than any sheet holds: a file that says so is not a product.
+constexpr long long kMostLabels = 10000;
+
 std::string whyUnusable(const LabelTemplate& t) {
   if (t.paper.widthPt <= 0 || t.paper.heightPt <= 0) return "its paper has no size";
   if (t.layouts.empty()) return "it has no Layout of labels (a continuous roll)";
+  long long labels = 0;
+  for (const LabelLayout& layout : t.layouts)
+    if ((labels += static_cast<long long>(layout.nx) * layout.ny) > kMostLabels)
+      return "it has more than " + std::to_string(kMostLabels) + " labels a sheet";
   const Rect bounds = labelBounds(t.frame);
   if (bounds.width <= 0 || bounds.height <= 0) return "its labels have no size";
   const Rect inner = innerRectangle(t);

@@ -160,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, UnusableTemplates,
                          testing::Values(UnusableCase{"Acme ROLL", "no Layout"},
                                          UnusableCase{"Acme BAD", "width=\"wide\" is not a length"},
                                          UnusableCase{"Acme LOST", "a copy of Acme 999"},
+                                         UnusableCase{"Acme HUGE", "more than 10000 labels a sheet"},
                                          UnusableCase{"Acme B5", "\"B5\" is not a known size"}),
                          [](const auto& info) { return test::caseLabel({info.param.name}); });
 
