@@ -30,27 +30,30 @@ const MainMenuItem kMainMenu[] = {
     {'X', 23, 63, {"E", "X", "it to DOS"}, nullptr},  // the main loop ends the run
 };
 
-// The main menu's help lists the menu's own items, as the box shows them.
-HelpPage mainMenuHelp() {
-  HelpPage page{"MAIN MENU", "Choose what to do: press the highlighted letter of an item. X saves the settings and ends.", {}};
-  for (const MainMenuItem& item : kMainMenu) page.keys.push_back(menuItemKey(item.key, item.parts));
-  return page;
-}
-
 // Keys of the main menu without a character of their own (not drawn in its box).
 struct MainMenuFunctionKey {
   std::uint8_t scan;
+  const char* name;  // as the help shows it
+  const char* meaning;
   void (*screen)(RunState&);
 };
 
 const MainMenuFunctionKey kMainMenuFunctionKeys[] = {
-    {platform::Scan::F5, print::PrintLabelsScreen},
+    {platform::Scan::F5, "F5", "Print Labels Of The List", print::PrintLabelsScreen},
 };
 
 void (*functionKeyScreen(const platform::Key& key))(RunState&) {
   for (const MainMenuFunctionKey& item : kMainMenuFunctionKeys)
     if (key.isExtended(item.scan)) return item.screen;
   return nullptr;
+}
+
+// The main menu's help lists the menu's own items, as the box shows them.
+HelpPage mainMenuHelp() {
+  HelpPage page{"MAIN MENU", "Choose what to do: press the highlighted letter of an item. X saves the settings and ends.", {}};
+  for (const MainMenuItem& item : kMainMenu) page.keys.push_back(menuItemKey(item.key, item.parts));
+  for (const MainMenuFunctionKey& item : kMainMenuFunctionKeys) page.keys.push_back({item.name, item.meaning});
+  return page;
 }
 
 // List files are named in upper case on disk, as DOS did for any spelling of the name;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/Colours.h"
+#include "frame/Help.h"
 #include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
 #include "frame/ShadedField.h"
@@ -189,9 +190,18 @@ void printLabels(app::RunState& state, LabelsSession& session) {
   job->close();
 }
 
+const app::HelpPage kHelpPage{"PRINT LABELS",
+                              "Print the current list on a sheet of address labels, one label a record.",
+                              {{"T", "choose another template by brand, part or description"},
+                               {"S", "start at another label of a partly used sheet"},
+                               {"O", "the order: list, name or ZIP"},
+                               {"P", "print the labels"},
+                               {"X", "back to the main menu"}}};
+
 }  // namespace
 
 void PrintLabelsScreen(app::RunState& state) {
+  const app::HelpTopic help(state.keyboard, kHelpPage);
   LabelsSession session = openSession(state);
   for (;;) {
     draw(state, session);
