@@ -1,7 +1,6 @@
 #include "program/Program.h"
 
 #include "frame/Colours.h"
-#include "frame/MenuKey.h"
 #include "frame/ScreenPieces.h"
 #include "screens/config/ConfigurationMenu.h"
 #include "screens/db/AddRecordsScreen.h"
@@ -11,6 +10,7 @@
 #include "screens/db/SelectDatabaseScreen.h"
 #include "screens/print/EnvelopePreview.h"
 #include "screens/print/PrintAllRecords.h"
+#include "screens/print/PrintLabelsScreen.h"
 #include "screens/print/QuickPrint.h"
 #include "model/lists/ListName.h"
 #include "model/print/ReturnAddressFile.h"
@@ -31,10 +31,29 @@ const MainMenuItem kMainMenu[] = {
     {'X', 23, 63, {"E", "X", "it to DOS"}, nullptr},  // the main loop ends the run
 };
 
+// Keys of the main menu without a character of their own (not drawn in its box).
+struct MainMenuFunctionKey {
+  std::uint8_t scan;
+  const char* name;  // as the help shows it
+  const char* meaning;
+  void (*screen)(RunState&);
+};
+
+const MainMenuFunctionKey kMainMenuFunctionKeys[] = {
+    {platform::Scan::F5, "F5", "Print Labels Of The List", print::PrintLabelsScreen},
+};
+
+void (*functionKeyScreen(const platform::Key& key))(RunState&) {
+  for (const MainMenuFunctionKey& item : kMainMenuFunctionKeys)
+    if (key.isExtended(item.scan)) return item.screen;
+  return nullptr;
+}
+
 // The main menu's help lists the menu's own items, as the box shows them.
 HelpPage mainMenuHelp() {
   HelpPage page{"MAIN MENU", "Choose what to do: press the highlighted letter of an item. X saves the settings and ends.", {}};
   for (const MainMenuItem& item : kMainMenu) page.keys.push_back(menuItemKey(item.key, item.parts));
+  for (const MainMenuFunctionKey& item : kMainMenuFunctionKeys) page.keys.push_back({item.name, item.meaning});
   return page;
 }
 
@@ -121,9 +140,17 @@ void Program::mainLoop() {
       }
       drawMainScreen();
       keyboard_.checkpoint();
-      std::uint8_t key = MenuKey(keyboard_);
-      if (key == 'X') return;
-      runMenuChoice(key);
+      // A letter, or a function key of the menu; any other key without a character is ignored.
+      platform::Key key = keyboard_.nextKey();
+      while ((key.unmappable || key.ch == 0) && !functionKeyScreen(key)) key = keyboard_.nextKey();
+      if (auto* screen = functionKeyScreen(key)) {
+        screen_.resetScrollWindow();
+        screen(state_);
+        continue;
+      }
+      const auto letter = static_cast<std::uint8_t>(upperAscii(static_cast<char>(key.ch)));
+      if (letter == 'X') return;
+      runMenuChoice(letter);
     } catch (const HotKeyInterrupt& interrupt) {
       action = interrupt.action;
     }

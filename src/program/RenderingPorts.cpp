@@ -7,7 +7,9 @@ namespace markat::app {
 namespace {
 
 const char* titleOf(render::JobKind kind) {
-  return kind == render::JobKind::Envelope ? "MARKAT envelope" : "MARKAT listing";
+  return kind == render::JobKind::Envelope ? "MARKAT envelope"
+         : kind == render::JobKind::Labels ? "MARKAT labels"
+                                           : "MARKAT listing";
 }
 
 // The job's pages, or none for a job that prints nothing (there is nothing to hand over).

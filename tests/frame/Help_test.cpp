@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"DeleteQuestion", keysOf("Ejane\rED"), "EDIT RECORDS", "D", "delete the record"},
         ScreenCase{"QuickPrint", keysOf("Q"), "QUICK PRINT AN ENVELOPE", "Enter", "ends a line, or skips it"},
         ScreenCase{"PrintAll", keysOf("N"), "PRINT ALL RECORDS", "P", "print the listing"},
+        ScreenCase{"MainMenuLabels", {}, "MAIN MENU", "F5", "Print Labels Of The List"},
+        ScreenCase{"PrintLabels", {Key::extended(platform::Scan::F5)}, "PRINT LABELS", "S", "start at another label"},
         ScreenCase{"PrintFromRecord", keysOf("Pjane\rP"), "PRINT AN ENVELOPE", "Q", "at the loading"},
         ScreenCase{"Browse", keysOf("S"), "DISPLAY ALL RECORDS", "PgDn PgUp", "the next or the previous"},
         ScreenCase{"PrintByNumber", {Key::character('S'), test::F4Key}, "PRINT A RECORD BY NUMBER", "Enter alone",

@@ -17,6 +17,15 @@ inline constexpr std::string_view RasterResolution150 = "\x1b*t150R";
 inline constexpr std::string_view RasterResolution300 = "\x1b*t300R";
 inline constexpr std::string_view StartRasterAtCursor = "\x1b*r1A";
 inline constexpr std::string_view EndRaster = "\x1b*rB";
+// Label sheets are laid out from the sheet's own corner: the logical page moved left by
+// the printer's offset of it (decipoints), and no top margin.
+inline std::string leftOffsetRegistration(double decipoints) {
+  return "\x1b&l" + print::formatPclNumber(decipoints) + "U";
+}
+inline constexpr std::string_view TopMarginNone = "\x1b&l0E";
+
+// The paper by its PCL number (2 US Letter, 26 A4, 3 US Legal).
+inline std::string paperSize(int code) { return "\x1b&l" + std::to_string(code) + "A"; }
 
 // Absolute positions in decipoints (720 to the inch).
 inline std::string verticalPosition(double decipoints) { return "\x1b&a" + print::formatPclNumber(decipoints) + "V"; }

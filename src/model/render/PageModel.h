@@ -34,7 +34,7 @@ struct Page {
   std::vector<RasterRect> rasters;
 };
 
-enum class JobKind { Envelope, Listing };
+enum class JobKind { Envelope, Listing, Labels };
 
 struct SkippedEscape {
   std::size_t offset;  // of its ESC byte in the input

@@ -39,4 +39,13 @@ std::optional<PageSize> findPageSize(PageKind kind, std::string_view name) {
 const PageSize& defaultEnvelope() { return pageSizes()[0]; }
 const PageSize& defaultPaper() { return pageSizes()[7]; }
 
+std::optional<PageSize> pclPaper(int code) {
+  // Legal is a paper of label sheets only, not one of the listing papers.
+  static const PageSize legal{"legal", PageKind::Paper, 8.5, 14.0, "na_legal_8.5x14in"};
+  if (code == 2) return pageSizes()[7];
+  if (code == 26) return pageSizes()[8];
+  if (code == 3) return legal;
+  return std::nullopt;
+}
+
 }  // namespace markat::render

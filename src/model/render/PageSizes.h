@@ -21,5 +21,7 @@ const std::vector<PageSize>& pageSizes();
 std::optional<PageSize> findPageSize(PageKind kind, std::string_view name);
 const PageSize& defaultEnvelope();  // #10
 const PageSize& defaultPaper();     // US Letter
+// The paper ESC "&l#A" selects: 2 US Letter, 26 A4, 3 US Legal; nullopt for any other.
+std::optional<PageSize> pclPaper(int code);
 
 }  // namespace markat::render

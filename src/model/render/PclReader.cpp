@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "model/render/FontFaces.h"
@@ -173,6 +174,29 @@ class Interpreter {
         default: return false;
       }
     }
+    if (c.parameter == '&' && c.group == 'l' && c.final == 'A') {
+      std::optional<PageSize> paper = pclPaper(static_cast<int>(v));
+      if (!c.value.present || !paper) return false;
+      closeRun();
+      if (marked()) pushPage();
+      page_.size = *paper;
+      // The logical page lies 1/4 in from the left edge of US papers, 71 dots in on A4.
+      pageLeftIn_ = paper->name == "a4" ? 71 / 300.0 : kLeftOriginIn;
+      leftOriginIn_ = pageLeftIn_;
+      return true;
+    }
+    if (c.parameter == '&' && c.group == 'l' && c.final == 'U') {
+      if (!c.value.present) return false;
+      closeRun();
+      leftOriginIn_ = pageLeftIn_ + v / 720;
+      return true;
+    }
+    if (c.parameter == '&' && c.group == 'l' && c.final == 'E') {
+      if (!c.value.present || v < 0) return false;
+      closeRun();
+      topMarginIn_ = v * kLineIn;
+      return true;
+    }
     if (c.parameter == '&' && c.group == 'l' && c.final == 'L') {
       if (v != 0 && v != 1) return false;
       perforationSkip_ = v == 1;
@@ -181,7 +205,7 @@ class Interpreter {
     if (c.parameter == '&' && c.group == 'a' && (c.final == 'V' || c.final == 'H')) {
       if (!c.value.present) return false;
       closeRun();
-      if (c.final == 'V') y_ = std::clamp(c.value.signedValue ? y_ + v : v, -kTopMarginIn * 720, (page_.size.heightIn - kTopMarginIn) * 720);
+      if (c.final == 'V') y_ = std::clamp(c.value.signedValue ? y_ + v : v, -topMarginIn_ * 720, (page_.size.heightIn - topMarginIn_) * 720);
       else x_ = std::clamp(c.value.signedValue ? x_ + v : v, 0.0, logicalWidth());
       return true;
     }
@@ -254,8 +278,8 @@ class Interpreter {
       }
     }
     RasterRect r;
-    r.originXIn = kLeftOriginIn + rasterOriginX_ / 720.0;
-    r.originYIn = kTopMarginIn + rasterOriginY_ / 720.0;
+    r.originXIn = leftOriginIn_ + rasterOriginX_ / 720.0;
+    r.originYIn = topMarginIn_ + rasterOriginY_ / 720.0;
     r.dotX = x;
     r.dotY = rasterRows_;
     r.dotWidth = width;
@@ -285,8 +309,8 @@ class Interpreter {
       run_.fixedPitch = !proportional_;
       run_.pitchCpi = pitch_;
       run_.sizePt = proportional_ ? height_ : face.emPointsPerPitch / pitch_;
-      run_.xIn = kLeftOriginIn + x_ / 720.0;
-      run_.yIn = kTopMarginIn + y_ / 720.0;
+      run_.xIn = leftOriginIn_ + x_ / 720.0;
+      run_.yIn = topMarginIn_ + y_ / 720.0;
       runOpen_ = true;
     }
     platform::appendUtf8(run_.text, c);
@@ -309,7 +333,7 @@ class Interpreter {
   void lineFeed() {
     y_ += kLineIn * 720;
     double bottom = (textLines_ - 0.25) * kLineIn * 720 + 1e-6;  // the baseline of the last text line
-    double pageEnd = (page_.size.heightIn - kTopMarginIn) * 720;
+    double pageEnd = (page_.size.heightIn - topMarginIn_) * 720;
     if ((perforationSkip_ && y_ > bottom) || y_ > pageEnd) {
       pushPage();
       y_ = firstLine();
@@ -337,6 +361,8 @@ class Interpreter {
     height_ = 12;
     typeface_ = 3;
     perforationSkip_ = true;
+    pageLeftIn_ = leftOriginIn_ = kLeftOriginIn;
+    topMarginIn_ = kTopMarginIn;
     x_ = 0;
     y_ = firstLine();
     rasterOn_ = false;
@@ -355,6 +381,8 @@ class Interpreter {
   double pitch_ = 10, height_ = 12;
   int typeface_ = 3;
   bool perforationSkip_ = true;
+  double pageLeftIn_ = kLeftOriginIn;  // the logical page's left edge on the paper
+  double leftOriginIn_ = kLeftOriginIn, topMarginIn_ = kTopMarginIn;  // where x_ and y_ count from
   double x_ = 0, y_ = 0;  // decipoints from the left margin and the top margin
 
   bool runOpen_ = false;
@@ -370,16 +398,24 @@ class Interpreter {
   std::size_t above_ = 0;
 };
 
-// Whether a job positions the cursor absolutely: an ESC "&a" command with V or H.
-bool positionsAbsolutely(std::string_view job) {
-  for (std::size_t i = 0; (i = job.find("\x1b&a", i)) != std::string_view::npos; i += 3) {
-    std::size_t k = i + 3;
+// Whether a job holds a command of the prefix ("\x1b&a") with one of the final letters
+// ("VH"), in either case, right after its value.
+bool holdsCommand(std::string_view job, std::string_view prefix, std::string_view finals) {
+  for (std::size_t i = 0; (i = job.find(prefix, i)) != std::string_view::npos; i += prefix.size()) {
+    std::size_t k = i + prefix.size();
     while (k < job.size() && (std::isdigit(static_cast<unsigned char>(job[k])) || job[k] == '.' || job[k] == ' ' ||
                               job[k] == '+' || job[k] == '-'))
       ++k;
-    if (k < job.size() && (job[k] == 'V' || job[k] == 'H' || job[k] == 'v' || job[k] == 'h')) return true;
+    if (k < job.size() && finals.find(static_cast<char>(std::toupper(static_cast<unsigned char>(job[k])))) !=
+                              std::string_view::npos)
+      return true;
   }
   return false;
+}
+
+JobKind kindOf(std::string_view job) {
+  if (holdsCommand(job, "\x1b&l", "A")) return JobKind::Labels;
+  return holdsCommand(job, "\x1b&a", "VH") ? JobKind::Envelope : JobKind::Listing;
 }
 
 bool printsSomething(std::string_view bytes) {
@@ -433,7 +469,7 @@ std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options, std
   std::size_t pagesLeft = pageLimit == SIZE_MAX ? SIZE_MAX : pageLimit + 1;
   for (auto [begin, end] : parts) {
     if (pagesLeft == 0) break;
-    JobKind kind = positionsAbsolutely(bytes.substr(begin, end - begin)) ? JobKind::Envelope : JobKind::Listing;
+    JobKind kind = kindOf(bytes.substr(begin, end - begin));
     Interpreter interpreter(bytes, begin, end, kind == JobKind::Envelope ? options.envelope : options.paper, kind,
                             pagesLeft);
     jobs.push_back(interpreter.run());

@@ -13,10 +13,11 @@
 namespace markat::render {
 
 // One job from each ESC "E" to the next (bytes before the first reset that print
-// something form a job of their own). A job that positions the cursor absolutely (ESC "&a")
-// is an envelope on options.envelope; any other is a listing on options.paper. Reading
-// stops one page past pageLimit, so that a caller sees there were more without holding
-// them all.
+// something form a job of their own). A job that selects a paper (ESC "&l#A") is a sheet
+// of labels on it, laid out from the sheet's corner by its left offset (ESC "&l#U") and
+// top margin (ESC "&l#E"); one that positions the cursor absolutely (ESC "&a") is an
+// envelope on options.envelope; any other is a listing on options.paper. Reading stops one
+// page past pageLimit, so that a caller sees there were more without holding them all.
 std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options = {}, std::size_t pageLimit = SIZE_MAX);
 
 // The pages of all the jobs, one after another, and the escapes skipped in them.

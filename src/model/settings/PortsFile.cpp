@@ -1,5 +1,6 @@
 #include "model/settings/PortsFile.h"
 
+#include "model/labels/LabelOrder.h"
 #include "model/settings/PortDestination.h"
 #include "model/settings/SettingLines.h"
 #include "model/text/AsciiCase.h"
@@ -18,7 +19,7 @@ std::optional<render::PageSize> findSize(render::PageKind kind, std::string_view
 }
 
 // Takes one "KEY=VALUE" line into ports; the problem when it cannot.
-std::optional<std::string> takeLine(const SettingLine& line, PortsFile& ports, std::array<bool, 5>& seen) {
+std::optional<std::string> takeLine(const SettingLine& line, PortsFile& ports, std::array<bool, 7>& seen) {
   if (!line.hasEquals) return "not KEY=VALUE";
   std::string_view key = line.key, value = line.value;
   std::string name = lowerAscii(key);
@@ -29,8 +30,12 @@ std::optional<std::string> takeLine(const SettingLine& line, PortsFile& ports, s
     slot = 3;
   else if (name == "paper")
     slot = 4;
+  else if (name == "labels")
+    slot = 5;
+  else if (name == "label-order")
+    slot = 6;
   else
-    return "\"" + std::string(key) + "\" is not LPT1, LPT2, LPT3, envelope or paper";
+    return "\"" + std::string(key) + "\" is not LPT1, LPT2, LPT3, envelope, paper, labels or label-order";
   if (seen[slot]) return std::string(key) + " is given twice";
 
   std::string problem;
@@ -39,8 +44,15 @@ std::optional<std::string> takeLine(const SettingLine& line, PortsFile& ports, s
     ports.destinations[slot] = std::string(value);
   } else if (slot == 3) {
     if (!(ports.envelope = findEnvelope(value, problem))) return problem;
-  } else if (!(ports.paper = findPaper(value, problem))) {
-    return problem;
+  } else if (slot == 4) {
+    if (!(ports.paper = findPaper(value, problem))) return problem;
+  } else if (slot == 5) {
+    if (value.empty()) return "labels= names no template";
+    ports.labels = std::string(value);
+  } else {
+    std::optional<labels::LabelOrder> order = labels::labelOrderOf(value);
+    if (!order) return "label-order is list, name or zip";
+    ports.labelOrder = std::string(labels::labelOrderWord(*order));
   }
   seen[slot] = true;
   return std::nullopt;
@@ -53,7 +65,8 @@ bool sameSize(const std::optional<render::PageSize>& a, const std::optional<rend
 }  // namespace
 
 bool PortsFile::operator==(const PortsFile& other) const {
-  return destinations == other.destinations && sameSize(envelope, other.envelope) && sameSize(paper, other.paper);
+  return destinations == other.destinations && sameSize(envelope, other.envelope) && sameSize(paper, other.paper) &&
+         labels == other.labels && labelOrder == other.labelOrder && keptLines == other.keptLines;
 }
 
 std::optional<render::PageSize> findEnvelope(std::string_view name, std::string& problem) {
@@ -66,9 +79,12 @@ std::optional<render::PageSize> findPaper(std::string_view name, std::string& pr
 
 PortsFileReading parsePortsFile(std::string_view bytes) {
   PortsFileReading reading;
-  std::array<bool, 5> seen{};
+  std::array<bool, 7> seen{};
   for (const SettingLine& line : settingLines(bytes))
-    if (auto problem = takeLine(line, reading.ports, seen)) reading.problems.push_back(lineProblem(line, *problem));
+    if (auto problem = takeLine(line, reading.ports, seen)) {
+      reading.problems.push_back(lineProblem(line, *problem));
+      reading.ports.keptLines.emplace_back(line.text);
+    }
   return reading;
 }
 
@@ -78,6 +94,9 @@ std::string portsFileBytes(const PortsFile& ports) {
     if (!ports.destinations[n].empty()) bytes += "LPT" + std::to_string(n + 1) + "=" + ports.destinations[n] + "\n";
   if (ports.envelope) bytes += "envelope=" + std::string(ports.envelope->name) + "\n";
   if (ports.paper) bytes += "paper=" + std::string(ports.paper->name) + "\n";
+  if (!ports.labels.empty()) bytes += "labels=" + ports.labels + "\n";
+  if (!ports.labelOrder.empty()) bytes += "label-order=" + ports.labelOrder + "\n";
+  for (const std::string& line : ports.keptLines) bytes += line + "\n";
   return bytes;
 }
 

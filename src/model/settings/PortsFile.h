@@ -2,6 +2,7 @@
 // The ports file "MARKAT.PRT" beside MARKAT.CFG: where each printer port leads and the
 // pages rendered jobs are drawn on, one "KEY=VALUE" line each, any of them missing:
 //   LPT1=DEST  LPT2=DEST  LPT3=DEST  envelope=SIZE  paper=letter|a4
+//   labels=BRAND PART  label-order=list|name|zip
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,11 @@ struct PortsFile {
   std::array<std::string, 3> destinations;  // [n - 1] for LPTn; empty: the capture file LPTn.PRN
   std::optional<render::PageSize> envelope;  // none: the default #10
   std::optional<render::PageSize> paper;     // none: US Letter
+  std::string labels;                        // the label template; empty: the paper's default
+  std::string labelOrder;                    // "list", "name" or "zip"; empty: list
+  // The lines not taken, as they stood: written back after the rest, so that a copy of
+  // the program that knows other keys finds its own lines again.
+  std::vector<std::string> keptLines;
   bool operator==(const PortsFile&) const;
 };
 
@@ -37,7 +43,8 @@ struct PortsFileReading {
 // key, is left out and reported.
 PortsFileReading parsePortsFile(std::string_view bytes);
 
-// The file's bytes: the values that are set, in the order above, LF line ends.
+// The file's bytes: the values that are set, in the order above, then the kept lines; LF
+// line ends.
 std::string portsFileBytes(const PortsFile& ports);
 
 // The file of the data directory, only read; none there reads as every default.

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/labels/TemplateFiles.h"
 #include "platform/DirectoryLock.h"
 #include "platform/FileSystem.h"
 #include "platform/PrinterPort.h"
@@ -23,6 +24,8 @@ struct CommandContext {
   // their own here to fail or stop an operation at a chosen moment.
   platform::FileSystem* files = nullptr;
   platform::PrinterPortFactory* printers = nullptr;
+  // Where label templates are read from; nullptr for the installed database and the user's.
+  const labels::TemplateSources* templates = nullptr;
 };
 
 // The files of the context: its own, or those of its directory on disk.

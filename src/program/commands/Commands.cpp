@@ -18,13 +18,17 @@ constexpr Command kCommands[] = {
     {"import", "[--list NAME] [--dry-run] [--columns LIST] [--country CC] [--address home|work|pref] FILE...", runImportCommand},
     {"export", "[--list NAME] [--format csv|vcard] [--output FILE] [--country CC]", runExportCommand},
     {"envelopes",
-     "[--list NAME] [--record SPEC | --match TEXT] [--attention TEXT] [--to DEST] [--envelope SIZE] [--paper SIZE] "
-     "[MRKPC8]",
+     "[--list NAME] [--record SPEC | --match TEXT] [--sort list|name|zip] [--attention TEXT] [--to DEST] "
+     "[--envelope SIZE] [--paper SIZE] [MRKPC8]",
      runEnvelopesCommand},
     {"list", "[--list NAME]", runListCommand},
     {"port", "[--envelope SIZE] [--paper letter|a4] [LPTn DEST | LPTn --default]", runPortCommand},
     {"render", "[--output FILE.pdf|FILE.png] [--envelope SIZE] [--paper letter|a4] [--dpi N] CAPTURE",
      runRenderCommand},
+    {"labels",
+     "[--list NAME] [--template TEXT | --template-file FILE [--template TEXT]] [--record SPEC | --match TEXT] "
+     "[--sort list|name|zip] [--start N] [--copies N] [--to DEST] [MRKPC8] | --templates [TEXT]",
+     runLabelsCommand},
     {"barcode",
      "[postnet | imb --mailer-id ID --service-type NNN [--barcode-id NN] [--serial N [--force]] | encode TRACKING "
      "[ROUTING]]",

@@ -21,6 +21,7 @@ std::string commandNames();
 int runImportCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runExportCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runEnvelopesCommand(const std::vector<std::string>& words, const CommandContext& context);
+int runLabelsCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runListCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runPortCommand(const std::vector<std::string>& words, const CommandContext& context);
 int runBarcodeCommand(const std::vector<std::string>& words, const CommandContext& context);

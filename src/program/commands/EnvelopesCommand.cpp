@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/labels/LabelOrder.h"
 #include "model/print/JobBarcodes.h"
 #include "model/print/ReturnAddressFile.h"
 #include "model/render/EnvelopeFit.h"
@@ -13,6 +14,7 @@
 #include "model/settings/PortDestination.h"
 #include "model/settings/PortsFile.h"
 #include "model/settings/Settings.h"
+#include "program/commands/ChosenRecords.h"
 #include "program/commands/CommandArguments.h"
 #include "program/commands/CommandPrinterPorts.h"
 #include "program/commands/CommandText.h"
@@ -32,36 +34,8 @@ constexpr OptionSpec kOptions[] = {
     {"--attention", true, "TEXT  the attention line of every envelope"},
     {"--to", true, "DEST  where the envelopes go, as --lptN takes it (default: the port set)"},
     {"--envelope", true, "SIZE  the envelope of a rendered job: 10, 9, DL, C5, C6, Monarch, A7"},
-    {"--paper", true, "SIZE  the paper of a rendered job: letter or a4"}};
-
-// The word the full-screen program takes, alone, in any case.
-bool pc8Requested(const CommandArguments& args) {
-  for (const std::string& operand : args.operands())
-    if (upperAscii(operand) != "MRKPC8") throw UsageError("unexpected argument " + operand);
-  return !args.operands().empty();
-}
-
-std::vector<long long> chosenRecords(const CommandArguments& args, const std::vector<db::AddressRecord>& records) {
-  // --record with --match is refused before the list is read.
-  if (auto selection = args.value("--record")) return parseRecordSpec(*selection, static_cast<long long>(records.size()));
-  if (auto text = args.value("--match")) {
-    if (text->empty()) throw UsageError("--match needs a text (leave it out for every record)");
-    return matchingRecords(records, typedText(*text, "--match"));
-  }
-  std::vector<long long> all(records.size());
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<long long>(i + 1);
-  return all;
-}
-
-// Deleted records are left out and named; the rest keep their order.
-std::vector<long long> withoutDeleted(const std::vector<long long>& chosen, const std::vector<db::AddressRecord>& records,
-                                      bool nameThem, std::FILE* err) {
-  std::vector<long long> kept, deleted;
-  for (long long n : chosen) (db::isDeletedRecord(records[static_cast<std::size_t>(n - 1)]) ? deleted : kept).push_back(n);
-  if (nameThem && !deleted.empty())
-    std::fprintf(err, "skipped deleted records: %s\n", formatRecordSpec(deleted).c_str());
-  return kept;
-}
+    {"--paper", true, "SIZE  the paper of a rendered job: letter or a4"},
+    {"--sort", true, "ORDER  list, name or zip (default: list)"}};
 
 // The mailing file, its problems told once for the run.
 ImbSettings readBarcodeSettings(platform::FileSystem& files, bool barCodesOn, std::FILE* err) {
@@ -100,6 +74,9 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   std::optional<render::PageSize> envelope, paper;
   if (auto size = args.value("--envelope")) envelope = envelopeOptionValue(*size);
   if (auto size = args.value("--paper")) paper = paperOptionValue(*size);
+  std::optional<labels::LabelOrder> order = labels::LabelOrder::List;
+  if (auto word = args.value("--sort"))
+    if (!(order = labels::labelOrderOf(*word))) throw UsageError("--sort takes list, name or zip, not \"" + *word + "\"");
   const std::string attention = typedText(args.value("--attention").value_or(""), "--attention");
   CommandLock lock(context.directory);
   CommandFiles files(context);
@@ -107,8 +84,7 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   requireExistingList(files.get(), listFile);
 
   const std::vector<db::AddressRecord> records = readListRecords(files.get(), listFile);
-  const bool byChoice = args.has("--record") || args.has("--match");
-  const std::vector<long long> numbers = withoutDeleted(chosenRecords(args, records), records, byChoice, context.err);
+  const std::vector<long long> numbers = labels::inLabelOrder(chosenRecords(args, records, context.err), records, *order);
   if (numbers.empty()) {
     std::fprintf(context.err, "no record of %s to print: nothing sent\n", listFile.c_str());
     return 0;

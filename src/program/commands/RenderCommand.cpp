@@ -118,9 +118,11 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
   const std::vector<render::SkippedEscape>& skipped = read.skipped;
   const bool cut = pages.size() > pageLimit;
   if (cut) pages.resize(pageLimit);
-  std::size_t envelopes = 0;
-  for (const render::Job& job : jobs)
+  std::size_t envelopes = 0, labelJobs = 0;
+  for (const render::Job& job : jobs) {
     if (job.kind == render::JobKind::Envelope) ++envelopes;
+    if (job.kind == render::JobKind::Labels) ++labelJobs;
+  }
   reportSkipped(skipped, context);
   if (pages.empty()) throw CommandFailure(capture + " prints no page");
   // A PNG rendering of several pages writes FILE-1.png, FILE-2.png, ...: none may be the capture.
@@ -142,9 +144,10 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
                                       ? output
                                       : render::pngPagePath(output, static_cast<int>(i),
                                                             static_cast<int>(report.filesWritten.size())));
-  std::fprintf(context.err, "wrote %s: %s (%s, %s)\n", written.c_str(), counted(pages.size(), "page", "pages").c_str(),
+  const std::string labelText = labelJobs ? ", " + counted(labelJobs, "label job", "label jobs") : "";
+  std::fprintf(context.err, "wrote %s: %s (%s, %s%s)\n", written.c_str(), counted(pages.size(), "page", "pages").c_str(),
                counted(envelopes, "envelope", "envelopes").c_str(),
-               counted(jobs.size() - envelopes, "listing", "listings").c_str());
+               counted(jobs.size() - envelopes - labelJobs, "listing", "listings").c_str(), labelText.c_str());
   if (cut) {
     std::fprintf(context.err, "%s holds more than %zu pages: rendering stopped there\n", capture.c_str(), pageLimit);
     return 1;

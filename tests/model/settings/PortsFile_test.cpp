@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLineCase{"lp:office", "KEY=VALUE"}, BadLineCase{"LPT1=lp:a;reboot", "queue name"},
                       BadLineCase{"LPT3=", "empty"}, BadLineCase{"envelope=B5", "envelope size (10, 9, DL"},
                       BadLineCase{"envelope=a4", "not an envelope"}, BadLineCase{"paper=legal", "letter, a4"},
-                      BadLineCase{"LPT2=pdf:twice.pdf", "given twice"}),
+                      BadLineCase{"LPT2=pdf:twice.pdf", "given twice"},
+                      BadLineCase{"label-order=city", "list, name or zip"}, BadLineCase{"labels=", "names no template"}),
     [](const ::testing::TestParamInfo<BadLineCase>& info) {
       return std::to_string(info.index) + "_" + test::caseLabel({info.param.line});
     });
@@ -86,6 +87,22 @@ TEST(PortsFile, WritesTheValuesThatAreSetAndReadsThemBack) {
   ports.paper = render::findPageSize(render::PageKind::Paper, "A4");
   writePortsFile(files, ports);
   EXPECT_EQ(dir.read(PortsFileName), "LPT1=lp\nLPT3=png:env.png\nenvelope=Monarch\npaper=a4\n");
+  EXPECT_EQ(readPortsFile(files).ports, ports);
+}
+
+TEST(PortsFile, KeepsTheLabelKeysAndEveryLineItDoesNotKnowWhenItIsWrittenAgain) {
+  test::TempDir dir;
+  platform::PosixFileSystem files(dir.path());
+  dir.write(PortsFileName, "LPT1=lp\r\ncolour=blue\nlabels= Avery L7160 \nLabel-Order=ZIP\nnot a key line\n");
+  PortsFileReading reading = readPortsFile(files);
+  EXPECT_EQ(reading.ports.labels, "Avery L7160");
+  EXPECT_EQ(reading.ports.labelOrder, "zip");
+  EXPECT_EQ(reading.problems.size(), 2u);
+  EXPECT_EQ(reading.ports.keptLines, (std::vector<std::string>{"colour=blue", "not a key line"}));
+  PortsFile ports = reading.ports;
+  ports.labelOrder = "name";
+  writePortsFile(files, ports);
+  EXPECT_EQ(dir.read(PortsFileName), "LPT1=lp\nlabels=Avery L7160\nlabel-order=name\ncolour=blue\nnot a key line\n");
   EXPECT_EQ(readPortsFile(files).ports, ports);
 }
 

@@ -1,0 +1,62 @@
+#include "model/labels/LabelJob.h"
+
+#include "model/postnet/PostnetBarcode.h"
+#include "model/print/PclCommands.h"
+
+namespace markat::labels {
+namespace {
+
+constexpr double kDecipointsPerPoint = 10;
+
+std::string at(double xPt, double yPt) {
+  return pcl::horizontalPosition(xPt * kDecipointsPerPoint) + pcl::verticalPosition(yPt * kDecipointsPerPoint);
+}
+
+}  // namespace
+
+std::optional<int> pclPaperCode(const Paper& paper) {
+  if (paper.id == "US-Letter") return 2;
+  if (paper.id == "A4") return 26;
+  if (paper.id == "US-Legal") return 3;
+  return std::nullopt;
+}
+
+double logicalPageOffset(const Paper& paper) { return paper.id == "A4" ? 71 * 720 / 300.0 : 180; }
+
+void writeLabelJob(const LabelPlan& plan, const LabelTemplate& t, const LabelJobOptions& options,
+                   print::ByteSink& sink, const std::function<void(int sheet)>& sheetDone) {
+  std::string head(pcl::Reset);
+  if (options.pc8SymbolSet) head += pcl::Pc8SymbolSet;
+  head += pcl::paperSize(pclPaperCode(t.paper).value_or(2));
+  head += pcl::leftOffsetRegistration(-logicalPageOffset(t.paper));
+  head += pcl::TopMarginNone;
+  head += pcl::PerforationSkipOff;
+  head += options.font.selection;
+  sink.send(head);
+
+  double scale = 0;
+  std::size_t i = 0;
+  for (int sheet = 0; sheet < plan.sheets; ++sheet) {
+    std::string bytes;
+    for (; i < plan.labels.size() && plan.labels[i].sheet == sheet; ++i) {
+      const PlacedLabel& label = plan.labels[i];
+      if (label.scale != scale) {
+        bytes += sizeCommand(options.font, label.scale);
+        scale = label.scale;
+      }
+      if (label.bar) {
+        bytes += at(label.bar->xPt, label.bar->topPt);
+        bytes += pcl::RasterResolution150;
+        bytes += pcl::StartRasterAtCursor;
+        for (const std::string& row : postnet::postnetRasterRows(label.bar->zipDigits)) bytes += pcl::rasterRow(row);
+        bytes += pcl::EndRaster;
+      }
+      for (const PlacedLine& line : label.lines) bytes += at(line.xPt, line.baselinePt) + line.text;
+    }
+    bytes += pcl::FormFeed;
+    sink.send(bytes);
+    sheetDone(sheet);
+  }
+}
+
+}  // namespace markat::labels

@@ -1,0 +1,30 @@
+#pragma once
+// The label job as printer bytes: the paper, the sheet's edge as the origin, the settings'
+// font, and each label's lines at absolute positions; one form feed a sheet.
+#include <functional>
+#include <optional>
+
+#include "model/labels/LabelPlan.h"
+#include "model/print/ByteSink.h"
+
+namespace markat::labels {
+
+// The number ESC "&l#A" selects the paper by: US Letter 2, A4 26, US Legal 3. A PCL
+// printer is told no other paper.
+std::optional<int> pclPaperCode(const Paper& paper);
+
+// How far a PCL printer's logical page lies in from the paper's left edge, in decipoints:
+// 1/4 in on US papers, 71 dots at 300 dpi on A4.
+double logicalPageOffset(const Paper& paper);
+
+struct LabelJobOptions {
+  LabelFont font;
+  bool pc8SymbolSet = false;
+};
+
+// Writes the whole job; sheetDone(n) after the n-th sheet (from 0) has gone to the sink.
+// The template's paper must have a pclPaperCode.
+void writeLabelJob(const LabelPlan& plan, const LabelTemplate& t, const LabelJobOptions& options,
+                   print::ByteSink& sink, const std::function<void(int sheet)>& sheetDone = [](int) {});
+
+}  // namespace markat::labels

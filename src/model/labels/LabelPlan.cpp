@@ -1,0 +1,160 @@
+#include "model/labels/LabelPlan.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "model/postnet/PostnetBarcode.h"
+#include "model/postnet/ZipCode.h"
+#include "model/text/Blanks.h"
+
+namespace markat::labels {
+namespace {
+
+constexpr double kFullSizePt = 12;       // lines 1/6 in apart at full size
+constexpr double kBaselineInLine = 0.75;  // of a line's height below its top
+constexpr double kBarClearPt = 9;         // 1/8 in clear at each end of the bar code
+constexpr double kBarGapPt = 4.5;         // between the bar code and the first line
+
+// The scale, to a quarter point, that fits the lines; below the smallest, the smallest.
+double fittingScale(const std::vector<std::string>& lines, const LabelFont& font, const Rect& inner) {
+  double scale = 1;
+  if (!lines.empty()) scale = std::min(scale, inner.height / (lines.size() * kFullSizePt));
+  for (const std::string& line : lines) {
+    double width = lineWidthPt(font, 1, line);
+    if (width > 0) scale = std::min(scale, inner.width / width);
+  }
+  scale = std::floor(scale * kFullSizePt * 4 + 1e-9) / (kFullSizePt * 4);
+  return std::max(scale, kSmallestScale);
+}
+
+std::string numbersText(const std::vector<int>& numbers) {
+  std::string text;
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    if (!text.empty()) text += ",";
+    text += std::to_string(numbers[i]);
+    if (j > i) text += "-" + std::to_string(numbers[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+std::string sizeText(double scale) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g pt", scale * kFullSizePt);
+  return text;
+}
+
+// Lays one address out in its label; notes say what did not go as it stands.
+PlacedLabel layOut(const LabelAddress& address, const Rect& bounds, const Rect& innerOfLabel, const LabelFont& font,
+                   bool barCodes, std::vector<std::string>& notes) {
+  PlacedLabel label;
+  label.recordNumber = address.recordNumber;
+  label.bounds = bounds;
+  const Rect inner{bounds.x + innerOfLabel.x, bounds.y + innerOfLabel.y, innerOfLabel.width, innerOfLabel.height};
+
+  // The non-empty lines, each with its number in the record for the report.
+  std::vector<std::string> lines;
+  std::vector<int> lineNumbers;
+  for (std::size_t k = 0; k < address.lines.size(); ++k) {
+    std::string line(app::withoutTrailingSpaces(address.lines[k]));
+    // Control bytes would be printer commands: they print as blanks.
+    for (char& c : line)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    if (app::trimmedSpaces(line).empty()) continue;
+    lines.push_back(line);
+    lineNumbers.push_back(static_cast<int>(k + 1));
+  }
+  const double scale = fittingScale(lines, font, inner);
+  const double lineHeight = kFullSizePt * scale;
+  label.scale = scale;
+
+  std::vector<std::string> kept;
+  std::vector<int> leftOut;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    bool fits = lineWidthPt(font, scale, lines[i]) <= inner.width + 1e-6 &&
+                (kept.size() + 1) * lineHeight <= inner.height + 1e-6;
+    if (fits)
+      kept.push_back(lines[i]);
+    else
+      leftOut.push_back(lineNumbers[i]);
+  }
+  if (scale < 1) notes.push_back("drawn at " + sizeText(scale));
+  if (!leftOut.empty())
+    notes.push_back((leftOut.size() == 1 ? "line " : "lines ") + numbersText(leftOut) + " left out (the label is too small)");
+
+  double blockHeight = static_cast<double>(kept.size()) * lineHeight;
+  const std::string zip = barCodes ? postnet::findAddressZip(address.lines) : std::string();
+  if (!zip.empty()) {
+    const double width = barWidthPt(zip) + 2 * kBarClearPt;
+    const double height = blockHeight + kBarHeightPt + kBarGapPt;
+    if (width <= inner.width + 1e-6 && height <= inner.height + 1e-6) {
+      blockHeight = height;
+      label.bar = PlacedBar{};
+    } else {
+      notes.push_back(std::string("printed without its bar code (the label is too ") +
+                      (width > inner.width + 1e-6 ? "narrow" : "low") + " for it)");
+    }
+  }
+  double top = inner.y + (inner.height - blockHeight) / 2;
+  if (label.bar) {
+    label.bar->xPt = inner.x + kBarClearPt;
+    label.bar->topPt = top;
+    label.bar->zipDigits = zip;
+    top += kBarHeightPt + kBarGapPt;
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    label.lines.push_back({inner.x, top + (static_cast<double>(i) + kBaselineInLine) * lineHeight, kept[i]});
+  return label;
+}
+
+}  // namespace
+
+double barWidthPt(const std::string& zipDigits) {
+  // The inked width: the rows are padded to whole bytes.
+  int dots = 0;
+  for (const std::string& row : postnet::postnetRasterRows(zipDigits))
+    for (std::size_t b = 0; b < row.size(); ++b)
+      for (int bit = 0; bit < 8; ++bit)
+        if ((static_cast<unsigned char>(row[b]) >> (7 - bit)) & 1) dots = std::max(dots, static_cast<int>(b) * 8 + bit + 1);
+  return dots * 72.0 / 150;
+}
+
+std::vector<LabelAddress> addressesOf(const std::vector<long long>& numbers, const std::vector<db::AddressRecord>& records) {
+  std::vector<LabelAddress> addresses;
+  addresses.reserve(numbers.size());
+  for (long long n : numbers) {
+    LabelAddress address;
+    address.recordNumber = n;
+    for (int k = 1; k <= db::LinesPerRecord; ++k)
+      address.lines[static_cast<std::size_t>(k - 1)] = records[static_cast<std::size_t>(n - 1)].line(k);
+    addresses.push_back(std::move(address));
+  }
+  return addresses;
+}
+
+LabelPlan planLabels(const LabelTemplate& t, const std::vector<LabelAddress>& addresses, int copies, int startLabel,
+                     const LabelFont& font, bool barCodes) {
+  LabelPlan plan;
+  const std::vector<Rect> sheet = labelsOnSheet(t);
+  const Rect inner = innerRectangle(t);
+  if (sheet.empty()) return plan;
+  std::size_t slot = static_cast<std::size_t>(std::max(1, startLabel) - 1);
+  for (const LabelAddress& address : addresses) {
+    std::vector<std::string> notes;
+    for (int copy = 0; copy < copies; ++copy, ++slot) {
+      PlacedLabel label = layOut(address, sheet[slot % sheet.size()], inner, font, barCodes, notes);
+      label.sheet = static_cast<int>(slot / sheet.size());
+      label.labelOnSheet = static_cast<int>(slot % sheet.size()) + 1;
+      plan.labels.push_back(std::move(label));
+      if (copy == 0)
+        for (std::string& note : notes) plan.notes.push_back({address.recordNumber, std::move(note)});
+      notes.clear();
+    }
+  }
+  plan.sheets = plan.labels.empty() ? 0 : plan.labels.back().sheet + 1;
+  return plan;
+}
+
+}  // namespace markat::labels

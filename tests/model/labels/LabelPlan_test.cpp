@@ -1,0 +1,237 @@
+// Where addresses go on the sheets: --start and --copies, shrinking to fit and leaving
+// out what does not fit at the smallest size, bar codes kept or dropped, and the bytes of
+// the job for a PCL printer.
+#include <gtest/gtest.h>
+
+#include "model/labels/LabelJob.h"
+#include "model/labels/LabelPlan.h"
+#include "model/labels/TemplateCatalogue.h"
+#include "model/print/ByteSink.h"
+#include "model/render/PclReader.h"
+#include "support/CaseLabel.h"
+
+namespace markat::labels {
+namespace {
+
+// A sheet of nx by ny rectangular labels of w by h inches on US Letter, a 1/16 in margin.
+LabelTemplate sheetOf(int nx, int ny, double wIn, double hIn) {
+  LabelTemplate t;
+  t.brand = "Test";
+  t.part = std::to_string(nx) + "x" + std::to_string(ny);
+  t.paper = {"US-Letter", "US Letter", 612, 792};
+  t.frame.widthPt = wIn * 72;
+  t.frame.heightPt = hIn * 72;
+  t.layouts.push_back({nx, ny, 0.25 * 72, 0.5 * 72, wIn * 72 + 9, hIn * 72});
+  return t;
+}
+
+LabelAddress address(long long number, std::array<std::string, 5> lines) {
+  LabelAddress a;
+  a.recordNumber = number;
+  a.lines = std::move(lines);
+  return a;
+}
+
+const std::array<std::string, 5> kThreeLines = {"JANE DOE", "1 MAIN ST", "SPRINGFIELD IL 62704", "", ""};
+
+std::vector<LabelAddress> addresses(int count) {
+  std::vector<LabelAddress> list;
+  for (int i = 1; i <= count; ++i) list.push_back(address(i, kThreeLines));
+  return list;
+}
+
+struct SlotCase {
+  const char* label;
+  int records, copies, start;
+  // the sheet and label of the first and last label, and the sheets
+  int firstSheet, firstLabel, lastSheet, lastLabel, sheets;
+};
+
+class LabelSlots : public testing::TestWithParam<SlotCase> {};
+
+TEST_P(LabelSlots, FollowStartAndCopies) {
+  const SlotCase& c = GetParam();
+  LabelPlan plan = planLabels(sheetOf(3, 10, 2.5, 1), addresses(c.records), c.copies, c.start, labelFontOf("C"), false);
+  ASSERT_EQ(plan.labels.size(), static_cast<std::size_t>(c.records * c.copies));
+  EXPECT_EQ(plan.labels.front().sheet, c.firstSheet);
+  EXPECT_EQ(plan.labels.front().labelOnSheet, c.firstLabel);
+  EXPECT_EQ(plan.labels.back().sheet, c.lastSheet);
+  EXPECT_EQ(plan.labels.back().labelOnSheet, c.lastLabel);
+  EXPECT_EQ(plan.sheets, c.sheets);
+  // Copies of one record lie next to each other.
+  for (std::size_t i = 0; i < plan.labels.size(); ++i)
+    EXPECT_EQ(plan.labels[i].recordNumber, static_cast<long long>(i / static_cast<std::size_t>(c.copies)) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, LabelSlots,
+                         testing::Values(SlotCase{"one", 1, 1, 1, 0, 1, 0, 1, 1},
+                                         SlotCase{"full_sheet", 30, 1, 1, 0, 1, 0, 30, 1},
+                                         SlotCase{"one_over", 31, 1, 1, 0, 1, 1, 1, 2},
+                                         SlotCase{"250_make_9_sheets", 250, 1, 1, 0, 1, 8, 10, 9},
+                                         SlotCase{"start_7", 48, 1, 7, 0, 7, 1, 24, 2},
+                                         SlotCase{"start_30", 2, 1, 30, 0, 30, 1, 1, 2},
+                                         SlotCase{"copies_3", 11, 3, 1, 0, 1, 1, 3, 2},
+                                         SlotCase{"copies_and_start", 5, 4, 28, 0, 28, 1, 17, 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(LabelPlacement, TheBlockIsCentredInTheInnerRectangleLeftAligned) {
+  LabelTemplate t = sheetOf(3, 10, 2.5, 1);
+  LabelPlan plan = planLabels(t, addresses(1), 1, 2, labelFontOf("C"), false);
+  const PlacedLabel& label = plan.labels[0];
+  ASSERT_EQ(label.lines.size(), 3u);
+  EXPECT_DOUBLE_EQ(label.scale, 1);
+  const double innerX = 0.25 * 72 + 2.5 * 72 + 9 + 4.5;
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(label.lines[i].xPt, innerX);
+    EXPECT_DOUBLE_EQ(label.lines[i].baselinePt - label.lines[0].baselinePt, 12.0 * static_cast<double>(i));
+  }
+  // Three lines of 12 pt in an inner height of 63 pt: 13.5 pt above and below.
+  EXPECT_DOUBLE_EQ(label.lines[0].baselinePt, 36 + 4.5 + 13.5 + 9);
+  EXPECT_TRUE(plan.notes.empty());
+}
+
+struct FitCase {
+  const char* label;
+  double wIn, hIn;
+  std::array<std::string, 5> lines;
+  double scale;
+  std::size_t linesKept;
+  std::vector<std::string> notes;
+};
+
+class LabelFitting : public testing::TestWithParam<FitCase> {};
+
+TEST_P(LabelFitting, ShrinksInProportionThenLeavesOutWhatDoesNotFit) {
+  const FitCase& c = GetParam();
+  LabelPlan plan = planLabels(sheetOf(1, 1, c.wIn, c.hIn), {address(12, c.lines)}, 1, 1, labelFontOf("C"), false);
+  ASSERT_EQ(plan.labels.size(), 1u);
+  EXPECT_DOUBLE_EQ(plan.labels[0].scale, c.scale);
+  EXPECT_EQ(plan.labels[0].lines.size(), c.linesKept);
+  std::vector<std::string> notes;
+  for (const LabelNote& note : plan.notes) {
+    EXPECT_EQ(note.recordNumber, 12);
+    notes.push_back(note.text);
+  }
+  EXPECT_EQ(notes, c.notes);
+  for (const PlacedLine& line : plan.labels[0].lines)
+    EXPECT_LE(lineWidthPt(labelFontOf("C"), plan.labels[0].scale, line.text), c.wIn * 72 - 9 + 1e-9) << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, LabelFitting,
+    testing::Values(
+        FitCase{"fits", 3, 1, kThreeLines, 1, 3, {}},
+        // 20 characters at 10 cpi are 2 in; 1.5 in less the margins holds them at 12 * 99/144 pt.
+        FitCase{"too_narrow", 1.5, 1, kThreeLines, 8.25 / 12, 3, {"drawn at 8.25 pt"}},
+        // Five lines of 12 pt in 27 pt: 5.4 pt a line is below 6 pt; four lines fit at 6 pt.
+        FitCase{"too_low", 3, 0.5, {"A", "B", "C", "D", "E"}, 0.5, 4, {"drawn at 6 pt", "line 5 left out (the label is too small)"}},
+        FitCase{"line_too_long",
+                1,
+                1,
+                {"JANE DOE", "A VERY LONG STREET NAME 12345", "", "X", ""},
+                0.5,
+                2,
+                {"drawn at 6 pt", "line 2 left out (the label is too small)"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct BarCase {
+  const char* label;
+  double wIn, hIn;
+  std::string lastLine;
+  bool bar;
+  const char* note;  // empty: none
+};
+
+class LabelBarCodes : public testing::TestWithParam<BarCase> {};
+
+TEST_P(LabelBarCodes, GoAboveTheFirstLineWhereTheyFit) {
+  const BarCase& c = GetParam();
+  LabelPlan plan = planLabels(sheetOf(1, 1, c.wIn, c.hIn), {address(3, {"JANE DOE", "1 MAIN ST", c.lastLine, "", ""})},
+                              1, 1, labelFontOf("C"), true);
+  ASSERT_EQ(plan.labels.size(), 1u);
+  const PlacedLabel& label = plan.labels[0];
+  EXPECT_EQ(label.bar.has_value(), c.bar);
+  if (label.bar) {
+    EXPECT_LT(label.bar->topPt + kBarHeightPt, label.lines[0].baselinePt - 9);
+    EXPECT_DOUBLE_EQ(label.bar->xPt, label.lines[0].xPt + 9);
+  }
+  std::string notes;
+  for (const LabelNote& note : plan.notes) notes += note.text;
+  EXPECT_EQ(notes, c.note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, LabelBarCodes,
+    testing::Values(BarCase{"zip5_on_5160", 2.625, 1, "SPRINGFIELD IL 62704", true, ""},
+                    BarCase{"zip9_too_narrow_on_5160", 2.625, 1, "SPRINGFIELD IL 62704-1234", false,
+                            "printed without its bar code (the label is too narrow for it)"},
+                    BarCase{"zip9_on_4in", 4, 2, "SPRINGFIELD IL 62704-1234", true, ""},
+                    BarCase{"too_low", 4, 0.7, "SPRINGFIELD IL 62704", false,
+                            "printed without its bar code (the label is too low for it)"},
+                    BarCase{"no_zip", 4, 2, "LONDON", false, ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The job read back as a printer reads it: each line on its sheet at its point, on the
+// template's paper, in the settings' face and size.
+TEST(LabelJobBytes, PrintEachLineWhereThePlanPutIt) {
+  LabelTemplate t = sheetOf(2, 2, 3, 0.5);
+  std::vector<LabelAddress> list = addresses(4);
+  list[1].lines = {"A", "B", "C", "D", "E"};  // shrinks to 6 pt, one line left out
+  LabelJobOptions options{labelFontOf("T"), false};
+  LabelPlan plan = planLabels(t, list, 1, 2, options.font, false);
+  print::StringSink sink;
+  std::vector<int> sheetsDone;
+  writeLabelJob(plan, t, options, sink, [&](int sheet) { sheetsDone.push_back(sheet); });
+  EXPECT_EQ(sheetsDone, (std::vector<int>{0, 1}));
+
+  std::vector<render::Job> jobs = render::readPcl(sink.bytes());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].kind, render::JobKind::Labels);
+  EXPECT_TRUE(jobs[0].skipped.empty());
+  ASSERT_EQ(jobs[0].pages.size(), 2u);
+  for (const PlacedLabel& label : plan.labels)
+    for (const PlacedLine& line : label.lines) {
+      const render::Page& page = jobs[0].pages[static_cast<std::size_t>(label.sheet)];
+      auto found = std::find_if(page.texts.begin(), page.texts.end(), [&](const render::TextRun& run) {
+        return std::abs(run.xIn * 72 - line.xPt) < 0.01 && std::abs(run.yIn * 72 - line.baselinePt) < 0.01;
+      });
+      ASSERT_NE(found, page.texts.end()) << line.text;
+      EXPECT_EQ(found->text, line.text);
+      EXPECT_EQ(found->face, "times");
+      EXPECT_DOUBLE_EQ(found->sizePt, 12 * label.scale);
+    }
+  EXPECT_EQ(jobs[0].pages[0].size.name, "letter");
+}
+
+TEST(LabelJobBytes, ControlBytesOfARecordPrintAsBlanks) {
+  LabelTemplate t = sheetOf(1, 1, 3, 1);
+  LabelPlan plan = planLabels(t, {address(1, {"JANE\x1b" "E DOE", "1 MAIN\fST", "", "", ""})}, 1, 1, labelFontOf("C"),
+                              false);
+  print::StringSink sink;
+  writeLabelJob(plan, t, {labelFontOf("C"), false}, sink);
+  std::vector<render::Job> jobs = render::readPcl(sink.bytes());
+  ASSERT_EQ(jobs.size(), 1u);
+  ASSERT_EQ(jobs[0].pages.size(), 1u);
+  ASSERT_EQ(jobs[0].pages[0].texts.size(), 2u);
+  EXPECT_EQ(jobs[0].pages[0].texts[0].text, "JANE E DOE");
+  EXPECT_EQ(jobs[0].pages[0].texts[1].text, "1 MAIN ST");
+}
+
+struct PaperCase {
+  const char* id;
+  std::optional<int> code;
+};
+
+class PclPapers : public testing::TestWithParam<PaperCase> {};
+
+TEST_P(PclPapers, AreLetterA4AndLegalOnly) {
+  EXPECT_EQ(pclPaperCode({GetParam().id, "", 1, 1}), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, PclPapers,
+                         testing::Values(PaperCase{"US-Letter", 2}, PaperCase{"A4", 26}, PaperCase{"US-Legal", 3},
+                                         PaperCase{"A5", std::nullopt}, PaperCase{"Other", std::nullopt}),
+                         [](const auto& info) { return test::caseLabel({info.param.id}); });
+
+}  // namespace
+}  // namespace markat::labels

@@ -1,0 +1,125 @@
+// PRINT LABELS through the in-process keyboard: what it shows, choosing a template, the
+// first label and the order, the job it prints, and the ports file it keeps.
+#include "screens/print/PrintLabelsScreen.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "model/labels/TemplateFiles.h"
+#include "model/render/PclReader.h"
+#include "platform/Key.h"
+#include "support/ScreenChecks.h"
+#include "support/Session.h"
+
+namespace markat::print {
+namespace {
+
+using platform::Screen;
+using test::listBytes;
+using test::screenText;
+
+bool installed() {
+  return ::access((std::string(labels::InstalledTemplateDirectory) + "/paper-sizes.xml").c_str(), R_OK) == 0;
+}
+
+// The first lines of the job's labels, in the order they print.
+std::vector<std::string> namesPrinted(const std::string& job) {
+  std::vector<std::string> names;
+  for (const render::Job& read : render::readPcl(job))
+    for (const render::Page& page : read.pages)
+      for (const render::TextRun& run : page.texts)
+        if (run.text.starts_with("NAME")) names.push_back(run.text);
+  return names;
+}
+
+class PrintLabels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!installed()) GTEST_SKIP() << labels::TemplatePackage << " is not installed";
+    session.dir.write("ADDRESS.LST", listBytes({{"NAME B", "1 MAIN ST", "TOWN 20000"},
+                                                {"NAME A", "2 MAIN ST", "TOWN 30000"},
+                                                {"NAME C", "3 MAIN ST", "TOWN 10000"}}));
+    session.dir.write("MARKAT.PRT", "LPT2=lp\ncolour=blue\n");
+  }
+  test::Session session;
+};
+
+TEST_F(PrintLabels, F5OpensItAsTheOtherScreensAreDrawn) {
+  session.keys.extended(platform::Scan::F5).check([](const Screen& s) {
+    test::expectCells(s, 8, 35, "PRINT LABELS", 11, 0);
+    test::expectCells(s, 10, 20, "Template: ", 11, 0);
+    EXPECT_EQ(screenText(s, 10, 30, 80), "Avery 5160, Address Labels, 30 a sheet, US Letter  ");
+    EXPECT_EQ(s.cell(10, 30).foreground, 14);
+    test::expectCells(s, 11, 20, "Start at label: ", 11, 0);
+    test::expectCells(s, 11, 36, "1", 14, 0);
+    test::expectCells(s, 12, 20, "Order: ", 11, 0);
+    test::expectCells(s, 12, 27, "list", 14, 0);
+    test::expectCells(s, 14, 25, "T", 15, 0);
+    test::expectCells(s, 14, 26, "emplate: choose another", 11, 0);
+    test::expectCells(s, 17, 25, "P", 15, 0);
+    test::expectCells(s, 17, 26, "rint the labels of ADDRESS.LST", 11, 0);
+    test::expectCells(s, 18, 25, "X", 15, 0);
+    EXPECT_EQ(screenText(s, 6, 1, 80), std::string(80, ' '));
+  });
+  session.keys.key('x').key('X');
+  ASSERT_EQ(session.run().exitStatus, 0);
+}
+
+TEST_F(PrintLabels, ChoosesATemplateByADigitAndKeepsItWithTheOrderInThePortsFile) {
+  session.keys.extended(platform::Scan::F5).key('T').line("l7160").check([](const Screen& s) {
+    EXPECT_EQ(screenText(s, 21, 1, 13), "1 Avery L7160");
+  });
+  session.keys.key('1').check([](const Screen& s) {
+    EXPECT_EQ(screenText(s, 10, 30, 60), "Avery L7160, Mailing labels, 21");
+  });
+  session.keys.key('O').key('O').check([](const Screen& s) { test::expectCells(s, 12, 27, "ZIP", 14, 0); });
+  session.keys.key('X').key('X');
+  ASSERT_EQ(session.run().exitStatus, 0);
+  EXPECT_EQ(session.dir.read("MARKAT.PRT"), "LPT2=lp\nlabels=Avery L7160\nlabel-order=zip\ncolour=blue\n");
+}
+
+TEST_F(PrintLabels, ManyMatchesShowNineAndSayHowManyMore) {
+  session.keys.extended(platform::Scan::F5).key('T').line("avery").check([](const Screen& s) {
+    EXPECT_EQ(screenText(s, 21, 1, 2), "1 ");
+    EXPECT_EQ(screenText(s, 23, 55, 56), "9 ");
+    EXPECT_NE(screenText(s, 24, 1, 80).find(" more: type more of the name"), std::string::npos);
+  });
+  // A key that is no digit of a match keeps the template.
+  session.keys.key('Z').check([](const Screen& s) {
+    EXPECT_EQ(screenText(s, 10, 30, 39), "Avery 5160");
+  });
+  session.keys.key('X').key('X');
+  ASSERT_EQ(session.run().exitStatus, 0);
+}
+
+TEST_F(PrintLabels, StartsAtTheLabelGivenRefusingOnesOffTheSheet) {
+  session.keys.extended(platform::Scan::F5).key('S').line("31").check([](const Screen& s) {
+    EXPECT_EQ(s.bellCount(), 1);
+    test::expectCells(s, 11, 36, "1", 14, 0);
+  });
+  session.keys.key('S').line("29").check([](const Screen& s) { test::expectCells(s, 11, 36, "29", 14, 0); });
+  session.keys.key('O').key('P').check([](const Screen& s) {
+    EXPECT_EQ(screenText(s, 20, 1, 61), "Insert a sheet of Avery 5160 labels, then press any key, or Q");
+  });
+  session.keys.key(' ').check([](const Screen& s) { test::expectCells(s, 8, 35, "PRINT LABELS", 11, 0); });
+  session.keys.key('X').key('X');
+  ASSERT_EQ(session.run().exitStatus, 0);
+  ASSERT_EQ(session.printers.jobs.size(), 1u);
+  // By name, from label 29: two labels on the first sheet, one on the next.
+  EXPECT_EQ(namesPrinted(session.printers.jobs[0]), (std::vector<std::string>{"NAME A", "NAME B", "NAME C"}));
+  std::vector<render::Job> jobs = render::readPcl(session.printers.jobs[0]);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].kind, render::JobKind::Labels);
+  ASSERT_EQ(jobs[0].pages.size(), 2u);
+  EXPECT_EQ(jobs[0].pages[1].texts.front().text, "NAME C");
+}
+
+TEST_F(PrintLabels, QLeavesTheSheetUnprinted) {
+  session.keys.extended(platform::Scan::F5).key('P').key('Q').key('X').key('X');
+  ASSERT_EQ(session.run().exitStatus, 0);
+  EXPECT_TRUE(session.printers.jobs.empty());
+  EXPECT_TRUE(session.printers.abandoned.empty());
+}
+
+}  // namespace
+}  // namespace markat::print
