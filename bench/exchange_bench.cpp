@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TimedRun.h"
+#include "ProcessRun.h"
 #include "support/GeneratedContacts.h"
 #include "model/lists/AddressRecord.h"
 

@@ -12,22 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "TimedRun.h"
+#include "ProcessRun.h"
 #include "model/lists/AddressRecord.h"
 #include "support/PrinterPeers.h"
 
 namespace {
 
+using markat::bench::median;
 using markat::bench::timedRun;
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "markat_print_bench: %s\n", what.c_str());
   std::exit(1);
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace
