@@ -28,7 +28,7 @@ CommandFailure faultReport(const platform::IoError& error, const std::vector<lon
   std::size_t sent = 0, begun = 0;
   while (sent < ends.size() && ends[sent] <= held) ++sent;
   while (begun < ends.size() && (begun == 0 ? 0 : ends[begun - 1]) < job.reached()) ++begun;
-  const std::string rest = formatRecordSpec(part(numbers, sent, numbers.size()));
+  const std::vector<long long> rest = part(numbers, sent, numbers.size());
   std::string text = failedAt ? "printer fault at record " + std::to_string(numbers[*failedAt]) + ": "
                               : std::string("the print job failed as it was handed over: ");
   text += error.report() + "\n";
@@ -36,12 +36,12 @@ CommandFailure faultReport(const platform::IoError& error, const std::vector<lon
     text += failedAt ? "nothing sent" : "no envelope counts as sent";
   else
     text += "sent records " + formatRecordSpec(part(numbers, 0, sent));
-  text += "; not sent: " + rest;
+  text += "; not sent: " + formatRecordSpec(rest);
   if (begun == sent + 1)
     text += " (record " + std::to_string(numbers[sent]) + " may have come out in part)";
   else if (begun > sent + 1)
     text += " (records " + formatRecordSpec(part(numbers, sent, begun)) + " may have come out, whole or in part)";
-  return CommandFailure(text + "; go on with --record " + rest);
+  return CommandFailure(text + "; go on with --record " + listRecordSpec(rest));
 }
 
 }  // namespace

@@ -78,6 +78,14 @@ std::string formatRecordSpec(const std::vector<long long>& numbers) {
   return selection;
 }
 
+std::string listRecordSpec(std::vector<long long> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  std::string selection;
+  for (long long n : numbers) selection += (selection.empty() ? "" : ",") + std::to_string(n);
+  return selection;
+}
+
 std::vector<long long> matchingRecords(const std::vector<db::AddressRecord>& records, std::string_view text) {
   std::vector<long long> numbers;
   for (std::size_t i = 0; i < records.size(); ++i)

@@ -27,6 +27,10 @@ std::vector<long long> parseRecordSpec(std::string_view selection, long long rec
 // The numbers as a SPEC: runs of consecutive numbers as ranges ("3,7-12").
 std::string formatRecordSpec(const std::vector<long long>& numbers);
 
+// The numbers as a SPEC of single numbers, ascending, each once ("3,7,8,9"): the records
+// to go on with, each one named so that it can be held against what the printer holds.
+std::string listRecordSpec(std::vector<long long> numbers);
+
 // The numbers (ascending, each once) of the records with a line in which the search
 // screen finds the text (code page 437).
 std::vector<long long> matchingRecords(const std::vector<db::AddressRecord>& records, std::string_view text);

@@ -2,6 +2,8 @@
 // program's database print, which records are chosen, and what a printer fault says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/print/EnvelopeEngine.h"
 #include "model/print/ReturnAddressFile.h"
 #include "model/settings/Settings.h"
@@ -79,21 +81,30 @@ INSTANTIATE_TEST_SUITE_P(
                        "X"}),
     [](const testing::TestParamInfo<FullScreenCase>& info) { return info.param.label; });
 
-// The expected job: the envelope of each record number in turn, with default settings
-// unless told.
-std::string envelopesOf(const std::string& list, const std::vector<int>& numbers, const std::string& attention = "",
-                        const app::Settings& settings = {}) {
+// The envelope of each record number in turn, with default settings unless told.
+std::vector<std::string> eachEnvelope(const std::string& list, const std::vector<int>& numbers,
+                                      const std::string& attention = "", const app::Settings& settings = {}) {
   TempDir scratch;
   scratch.write("RETADDR.FIL", kSender);
   platform::PosixFileSystem files(scratch.path());
-  print::StringSink sink;
+  std::vector<std::string> envelopes;
   for (int n : numbers) {
     db::AddressRecord record;
     list.copy(record.bytes.data(), db::RecordSize, static_cast<std::size_t>(n - 1) * db::RecordSize);
+    print::StringSink sink;
     print::printEnvelope(print::forStoredRecord(record, settings, print::loadReturnAddress(files), attention),
                          sink);
+    envelopes.push_back(sink.bytes());
   }
-  return sink.bytes();
+  return envelopes;
+}
+
+// The expected job: those envelopes one after another.
+std::string envelopesOf(const std::string& list, const std::vector<int>& numbers, const std::string& attention = "",
+                        const app::Settings& settings = {}) {
+  std::string job;
+  for (const std::string& envelope : eachEnvelope(list, numbers, attention, settings)) job += envelope;
+  return job;
 }
 
 const std::string kList = listBytes({{"ANN SMITH", "1 A ST", "ANYTOWN NY 12345"},
@@ -234,7 +245,34 @@ class PortFailingAtEnvelope : public platform::PrinterPortFactory {
   int failing_;
 };
 
-TEST(EnvelopesCommand, AFaultInTheMiddleSaysWhatWasSentAndHowToGoOn) {
+// The numbers of the runs first..last, one by one.
+std::vector<int> runsOf(std::initializer_list<std::pair<int, int>> runs) {
+  std::vector<int> numbers;
+  for (auto [first, last] : runs)
+    for (int n = first; n <= last; ++n) numbers.push_back(n);
+  return numbers;
+}
+
+// The numbers as the report writes the records to go on with: one by one.
+std::string oneByOne(const std::vector<int>& numbers) {
+  std::string text;
+  for (int n : numbers) text += (text.empty() ? "" : ",") + std::to_string(n);
+  return text;
+}
+
+struct MidJobFaultCase {
+  const char* label;
+  std::vector<std::string> options;
+  std::vector<int> sent;      // in the job's order
+  const char* report;         // what stderr says of them
+  std::vector<int> goOnWith;  // every record not sent, ascending
+};
+
+class MidJobFault : public testing::TestWithParam<MidJobFaultCase> {};
+
+// Fifty records, 30 deleted, and a printer that stops at the twelfth envelope of the job.
+TEST_P(MidJobFault, SaysWhatWasSentAndNamesEachRecordToGoOnWith) {
+  const MidJobFaultCase& c = GetParam();
   TempDir dir;
   std::string list;
   for (int i = 1; i <= 50; ++i) list += listBytes({{i == 30 ? " " : "NAME " + std::to_string(i), "STREET"}});
@@ -243,16 +281,27 @@ TEST(EnvelopesCommand, AFaultInTheMiddleSaysWhatWasSentAndHowToGoOn) {
   PortFailingAtEnvelope printer(12);
   CapturedCommand command(dir.path());
   command.context.printers = &printer;
-  CommandResult result = command.run({"envelopes"});
+  std::vector<std::string> words = {"envelopes"};
+  words.insert(words.end(), c.options.begin(), c.options.end());
+  CommandResult result = command.run(words);
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(holds(result.err, "printer fault at record 12: test printer: switched off\n")) << result.err;
-  EXPECT_TRUE(holds(result.err, "sent records 1-11; not sent: 12-29,31-50")) << result.err;
-  EXPECT_TRUE(holds(result.err, "go on with --record 12-29,31-50\n")) << result.err;
-  std::vector<int> first11;
-  for (int i = 1; i <= 11; ++i) first11.push_back(i);
-  EXPECT_EQ(visible(printer.received), visible(envelopesOf(list, first11)));
+  EXPECT_TRUE(holds(result.err, "printer fault at record ")) << result.err;
+  EXPECT_TRUE(holds(result.err, c.report)) << result.err;
+  EXPECT_TRUE(holds(result.err, "; go on with --record " + oneByOne(c.goOnWith) + "\n")) << result.err;
+  EXPECT_EQ(visible(printer.received), visible(envelopesOf(list, c.sent)));
   EXPECT_FALSE(printer.finished);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EnvelopesCommand, MidJobFault,
+    testing::Values(
+        MidJobFaultCase{"InListOrder", {}, runsOf({{1, 11}}), "sent records 1-11; not sent: 12-29,31-50",
+                        runsOf({{12, 29}, {31, 50}})},
+        // By name: NAME 1, NAME 10 to NAME 19, NAME 2, NAME 20 to NAME 29, NAME 3, ...
+        MidJobFaultCase{"SortedByName", {"--sort", "name"}, runsOf({{1, 1}, {10, 19}}),
+                        "sent records 1,10-19; not sent: 2,20-29,3,31-39,4,40-49,5,50,6-9",
+                        runsOf({{2, 9}, {20, 29}, {31, 50}})}),
+    [](const testing::TestParamInfo<MidJobFaultCase>& info) { return info.param.label; });
 
 // The text after `start` up to the first of the stop characters.
 std::string after(const std::string& text, const std::string& start, const char* stops) {
@@ -262,30 +311,61 @@ std::string after(const std::string& text, const std::string& start, const char*
   return text.substr(from, text.find_first_of(stops, from) - from);
 }
 
+// The records of a SPEC as the report writes it; none for an empty one.
+std::vector<int> recordsOf(const std::string& selection, int count) {
+  std::vector<int> numbers;
+  if (!selection.empty())
+    for (long long n : app::parseRecordSpec(selection, count)) numbers.push_back(static_cast<int>(n));
+  return numbers;
+}
+
+// The report of a job of records 1..count that failed on a socket printer, held against
+// what the printer received: every record either sent or to go on with, those named one
+// by one; the sent ones arrived whole and in order; every other envelope of which bytes
+// arrived is named as one that may have come out, whole or in part.
+void expectEveryRecordAccountedFor(const std::string& err, const std::string& list, int count,
+                                   const std::string& received, const app::Settings& settings = {}) {
+  std::vector<int> all;
+  for (int n = 1; n <= count; ++n) all.push_back(n);
+  const std::vector<int> sent = recordsOf(after(err, "sent records ", ";"), count);
+  const std::string goOnWith = after(err, "go on with --record ", "\n");
+  EXPECT_EQ(goOnWith.find('-'), std::string::npos) << "ranges: " << err;
+  std::vector<int> accounted = sent;
+  for (int n : recordsOf(goOnWith, count)) accounted.push_back(n);
+  EXPECT_EQ(accounted, all) << err;
+  EXPECT_EQ(recordsOf(after(err, "not sent: ", " ;"), count), recordsOf(goOnWith, count)) << err;
+
+  const std::vector<std::string> envelopes = eachEnvelope(list, all, "", settings);
+  std::string sentBytes;
+  for (int n : sent) sentBytes += envelopes[static_cast<std::size_t>(n - 1)];
+  EXPECT_TRUE(received.starts_with(sentBytes)) << err;
+  std::vector<int> reachedUnsent;  // the envelopes after the sent ones that began to arrive
+  for (std::size_t at = sentBytes.size(), i = sent.size(); i < envelopes.size() && at < received.size(); ++i) {
+    reachedUnsent.push_back(static_cast<int>(i + 1));
+    at += envelopes[i].size();
+  }
+  // The system may have taken in more than the printer read.
+  const std::string one = after(err, "(record ", " ");
+  const std::vector<int> mayHaveComeOut = recordsOf(one.empty() ? after(err, "(records ", " ") : one, count);
+  EXPECT_GE(mayHaveComeOut.size(), reachedUnsent.size()) << err;
+  EXPECT_TRUE(std::equal(reachedUnsent.begin(), reachedUnsent.end(), mayHaveComeOut.begin()))
+      << err << "\nthe printer received " << received.size() << " bytes";
+}
+
 // Where the printer's connection breaks depends on the system's buffers; whatever the
 // moment, every record is reported either sent or not sent, and the run ends with 1.
 TEST(EnvelopesCommand, APrinterThatHangsUpPartWayAccountsForEveryRecord) {
   TempDir dir;
   std::string list;
-  std::vector<int> all;
-  for (int i = 1; i <= 50; ++i) {
-    list += listBytes({{"NAME " + std::to_string(i), "STREET", "ANYTOWN NY 12345"}});
-    all.push_back(i);
-  }
+  for (int i = 1; i <= 50; ++i) list += listBytes({{"NAME " + std::to_string(i), "STREET", "ANYTOWN NY 12345"}});
   dir.write("ADDRESS.LST", list);
   TcpPrinter printer(1, envelopesOf(list, {1, 2}).size());
   CommandResult result =
       runMarkatCommand(dir.path(), {"envelopes", "--to", "socket:127.0.0.1:" + std::to_string(printer.port())});
   ASSERT_EQ(result.status, 1) << result.err;
-  const std::string notSent = after(result.err, "not sent: ", " ;");
-  EXPECT_EQ(after(result.err, "go on with --record ", "\n"), notSent) << result.err;
-  std::vector<long long> reported = app::parseRecordSpec(notSent, 50);
-  const std::string sent = after(result.err, "sent records ", ";");
-  if (!sent.empty()) {
-    std::vector<long long> first = app::parseRecordSpec(sent, 50);
-    reported.insert(reported.begin(), first.begin(), first.end());
-  }
-  EXPECT_EQ(reported, std::vector<long long>(all.begin(), all.end())) << result.err;
+  std::vector<std::string> jobs = printer.waitForJobs(1);
+  ASSERT_GE(jobs.size(), 1u);
+  expectEveryRecordAccountedFor(result.err, list, 50, jobs[0]);
 }
 
 // A socket printer on 127.0.0.1 whose stall limit is short enough for a test.
@@ -340,16 +420,7 @@ TEST_P(EnvelopesToSocketPrinters, ReportAsSentOnlyWhatThePrinterGot) {
     EXPECT_TRUE(jobs[0] == envelopesOf(list, all, "", app::parseSettings(dir.read("MARKAT.CFG"))));
     return;
   }
-  const std::string notSent = after(result.err, "not sent: ", " ;");
-  EXPECT_EQ(after(result.err, "go on with --record ", "\n"), notSent) << result.err;
-  std::vector<long long> reported = app::parseRecordSpec(notSent, 250);
-  std::vector<int> sentNumbers;
-  if (const std::string sent = after(result.err, "sent records ", ";"); !sent.empty())
-    for (long long n : app::parseRecordSpec(sent, 250)) sentNumbers.push_back(static_cast<int>(n));
-  reported.insert(reported.begin(), sentNumbers.begin(), sentNumbers.end());
-  EXPECT_EQ(reported, std::vector<long long>(all.begin(), all.end())) << result.err;
-  EXPECT_TRUE(jobs[0].starts_with(envelopesOf(list, sentNumbers, "", app::parseSettings(dir.read("MARKAT.CFG")))))
-      << result.err;
+  expectEveryRecordAccountedFor(result.err, list, 250, jobs[0], app::parseSettings(dir.read("MARKAT.CFG")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -379,7 +450,7 @@ TEST(EnvelopesCommand, AJobThatFailsAsItIsHandedOverCountsNothingAsSent) {
   CommandResult result = runMarkatCommand(dir.path(), {"envelopes", "--record", "1-2", "--to", "missing/dir/out.prn"});
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(holds(result.err, "the print job failed as it was handed over: missing/dir/out.prn")) << result.err;
-  EXPECT_TRUE(holds(result.err, "no envelope counts as sent; not sent: 1-2; go on with --record 1-2")) << result.err;
+  EXPECT_TRUE(holds(result.err, "no envelope counts as sent; not sent: 1-2; go on with --record 1,2\n")) << result.err;
 }
 
 TEST(EnvelopesCommand, APrinterThatCannotBeOpenedSendsNothing) {
