@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/AbandonedScreen.h"
 #include "frame/Colours.h"
 #include "frame/HotKeys.h"
 #include "frame/MenuKey.h"
@@ -58,12 +59,9 @@ void drawScreen(app::RunState& state) {
 template <typename Edit>
 void editKeepingAcceptedValue(std::string& margin, bool (*accepted)(double), Edit edit) {
   const std::string before = margin;
-  try {
-    edit();
-  } catch (const app::HotKeyInterrupt&) {
+  app::undoingIfAbandoned(edit, [&] {
     if (!accepted(app::marginValue(margin))) margin = before;
-    throw;
-  }
+  });
 }
 
 void editLeftMargin(app::RunState& state) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/AbandonedScreen.h"
 #include "frame/Help.h"
 #include "frame/Colours.h"
 #include "frame/MenuKey.h"
@@ -126,17 +127,16 @@ void EditRecordScreen(RunState& state) {
   }
 
   bool deleted = false;
-  try {
-    const bool store = editUntilStorable(state, deleted);
-    screen.setColour(Colour::Normal);
-    screen.clearRows(18, 18);
-    if (store) state.database.writeRecord(state.currentRecordNumber, state.currentRecord);
-  } catch (const HotKeyInterrupt&) {
-    // Abandoned before the record was written: lines stored so far must not outlive the
-    // screen, neither in the browse display nor in CurrentRecord.
-    restoreFromFile(state);
-    throw;
-  }
+  // Abandoned before the record was written: lines stored so far must not outlive the
+  // screen, neither in the browse display nor in CurrentRecord.
+  undoingIfAbandoned(
+      [&] {
+        const bool store = editUntilStorable(state, deleted);
+        screen.setColour(Colour::Normal);
+        screen.clearRows(18, 18);
+        if (store) state.database.writeRecord(state.currentRecordNumber, state.currentRecord);
+      },
+      [&] { restoreFromFile(state); });
   if (!deleted) putMenuItem(screen, 18, 25, Colour::Title, Colour::Bright, {"", " P", "rint this Record"});
   putMenuItem(screen, 19, 25, Colour::Title, Colour::Bright, {" E", "X", "it to Previous Menu"});
   screen.setColour(Colour::Normal);
