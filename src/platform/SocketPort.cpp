@@ -182,7 +182,16 @@ void SocketPort::giveUp(const std::string& reason) {
   throw IoError(IoCondition::PrinterNotResponding, "socket:" + where(), reason);
 }
 
-void SocketPort::broken(int errnum) { giveUp(std::strerror(errnum)); }
+void SocketPort::broken(int errnum) {
+  // A broken pipe or a socket no longer connected says only that the connection is gone;
+  // the socket keeps why (the printer reset it) until it is asked.
+  int cause = 0;
+  socklen_t length = sizeof cause;
+  if ((errnum == EPIPE || errnum == ENOTCONN) && ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &cause, &length) == 0 &&
+      cause != 0)
+    errnum = cause;
+  giveUp(std::strerror(errnum));
+}
 
 void SocketPort::stalled() { giveUp("the printer at " + where() + " stopped taking data"); }
 
@@ -210,12 +219,7 @@ void SocketPort::sendAll(std::string_view bytes) {
     if (errno != EAGAIN && errno != EWOULDBLOCK) broken(errno);
     // The printer is not taking more now: it has as long as it keeps acknowledging.
     std::int64_t lastProgress = monotonicMs();
-    if (waitWhileAcknowledging(POLLOUT, lastProgress) & POLLERR) {
-      int error = 0;
-      socklen_t length = sizeof error;
-      ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length);
-      broken(error != 0 ? error : EPIPE);
-    }
+    if (waitWhileAcknowledging(POLLOUT, lastProgress) & POLLERR) broken(EPIPE);
   }
 }
 

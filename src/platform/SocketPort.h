@@ -59,6 +59,7 @@ class SocketPort : public PrinterPort {
   // acknowledging (lastProgress: when it last did); a stall is a fault.
   short waitWhileAcknowledging(short events, std::int64_t& lastProgress);
   [[noreturn]] void giveUp(const std::string& reason);
+  // The connection failed with errnum (or with the cause the socket keeps for it).
   [[noreturn]] void broken(int errnum);
   [[noreturn]] void stalled();
   std::string where() const { return address_.host + ":" + address_.port; }

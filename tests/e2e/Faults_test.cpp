@@ -1,7 +1,8 @@
 // Faults of the machine under the real program in a terminal: a disk that fills up while
 // a record is added, a directory that turns read-only before the exit, a printer pipe
-// whose reader goes away in the middle of a job, and the program ended by a signal. Each
-// ends with the lists whole and the program (or the next step) working.
+// whose reader goes away in the middle of a job, a network printer that resets or is not
+// there, and the program ended by a signal. Each ends with the lists whole and the program
+// (or the next step) working.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,12 +15,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "model/settings/Settings.h"
 #include "model/lists/AddressRecord.h"
 #include "support/PrintedBytes.h"
+#include "support/PrinterPeers.h"
 #include "support/ScreenSessionHelpers.h"
 #include "support/Session.h"
 #include "support/TempDir.h"
@@ -315,13 +318,13 @@ class PrinterPipe {
 const std::vector<std::string> kFirstEnvelope = {"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345-6789", "", ""};
 const std::vector<std::string> kSecondEnvelope = {"JOHN DOE", "ACME SUPPLY", "PO BOX 5", "SPRINGFIELD IL 62704", ""};
 
-// Quick print: the lines, no attention line, any key at the loading box.
-void quickPrint(TmuxPane& pane, const std::vector<std::string>& lines) {
+// Quick print: the lines, the attention line (none by default), any key at the loading box.
+void quickPrint(TmuxPane& pane, const std::vector<std::string>& lines, const std::string& attention = "") {
   pane.sendKeys({"q"});
   ASSERT_TRUE(pane.waitForText("QUICK PRINT AN ENVELOPE")) << pane.dump();
   typeLines(pane, lines);
   ASSERT_TRUE(pane.waitForText("If none desired, press ENTER.")) << pane.dump();
-  pane.sendKeys({"Enter"});
+  typeLines(pane, {attention});
   ASSERT_TRUE(pane.waitForText("press any key to continue, or Q to abort.")) << pane.dump();
   pane.sendKeys({"Space"});
 }
@@ -403,6 +406,115 @@ TEST_F(Faults, APrinterPipeWhoseReaderLeavesMidJobIsReportedAndTheJobEndsWholeOn
   pane.sendKeys({"x"});
   EXPECT_EQ(pane.waitForExit(), 0) << pane.dump();
 }
+
+// ---------------------------------------------------------------------------------------
+// A network printer that resets the connection part-way through a job, or is not there
+// when the job begins: once it is back, the key the fault asks for sends the job whole.
+
+const std::string kTwoRecords = recordBytes({"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345-6789"}) +
+                                recordBytes({"JOHN DOE", "ACME SUPPLY", "PO BOX 5", "SPRINGFIELD IL 62704"});
+
+void quickPrintForDrWho(TmuxPane& pane) { quickPrint(pane, kSecondEnvelope, "Dr Who"); }
+
+void printTheListing(TmuxPane& pane) {
+  pane.sendKeys({"n"});
+  ASSERT_TRUE(pane.waitForText("PRINT ALL RECORDS")) << pane.dump();
+  pane.sendKeys({"p"});
+}
+
+struct RetryCase {
+  const char* name;
+  void (*print)(TmuxPane& pane);
+  std::size_t resetAfter;  // the bytes the printer reads before it resets the connection
+  const char* printed;     // a text the job carries
+};
+void PrintTo(const RetryCase& c, std::ostream* out) { *out << c.name; }
+
+// The job the print gives on a capture file, from a list of the two records.
+std::string printedToAFile(TmuxServer& tmux, void (*print)(TmuxPane& pane)) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", kTwoRecords);
+  TmuxPane pane = tmux.start(dir.path(), shellQuote(MARKAT_BINARY) + " --lpt1 JOB.PRN");
+  EXPECT_TRUE(pane.waitUntil(mainMenuShown)) << pane.dump();
+  print(pane);
+  EXPECT_TRUE(pane.waitUntil(mainMenuShown)) << pane.dump();
+  pane.sendKeys({"x"});
+  EXPECT_EQ(pane.waitForExit(), 0) << pane.dump();
+  return dir.read("JOB.PRN");
+}
+
+std::string socketDestination(int port) { return "socket:127.0.0.1:" + std::to_string(port); }
+
+// Row 23 ends with the reason and how to give up, row 24 asks for the printer.
+void expectPrinterFault(TmuxPane& pane, const std::string& reason) {
+  expectRow24Message(pane, kPrinterOff);
+  ASSERT_TRUE(pane.waitUntil([&](const std::vector<std::string>& lines) {
+    return lines.size() >= 23 && lines[22].find(reason + " - Esc cancels the print") != std::string::npos;
+  })) << pane.dump();
+  EXPECT_FALSE(pane.exited());
+}
+
+class NetworkPrinterRetry : public Faults, public ::testing::WithParamInterface<RetryCase> {
+ protected:
+  void SetUp() override {
+    Faults::SetUp();
+    data.write("ADDRESS.LST", kTwoRecords);
+  }
+};
+
+TEST_P(NetworkPrinterRetry, AfterAResetTheKeySendsTheJobWholeOnceThePrinterIsOnAgain) {
+  const RetryCase& c = GetParam();
+  const std::string whole = printedToAFile(tmux, c.print);
+  ASSERT_GT(whole.size(), c.resetAfter);
+  ASSERT_NE(whole.find(c.printed), std::string::npos) << visible(whole);
+
+  std::optional<TcpPrinter> printer(std::in_place, TcpManner::Resets, c.resetAfter);
+  const int port = printer->port();
+  TmuxPane pane = startAtMainMenu(shellQuote(MARKAT_BINARY) + " --lpt1 " + socketDestination(port));
+  c.print(pane);
+  expectPrinterFault(pane, socketDestination(port) + ": Connection reset by peer");
+  const std::vector<std::string> cut = printer->waitForJobs(1);
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(visible(cut[0]), visible(whole.substr(0, c.resetAfter)));
+
+  // Switched off: the key meets the fault again, and nothing counts as printed.
+  printer.reset();
+  pane.sendKeys({"Enter"});
+  expectPrinterFault(pane, socketDestination(port) + ": Connection refused");
+
+  printer.emplace(TcpManner::Reads, 0, port);
+  pane.sendKeys({"Enter"});
+  ASSERT_TRUE(pane.waitUntil(mainMenuShown)) << pane.dump();
+  const std::vector<std::string> jobs = printer->waitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(visible(jobs[0]), visible(whole));
+  pane.sendKeys({"x"});
+  EXPECT_EQ(pane.waitForExit(), 0) << pane.dump();
+}
+
+// The attention line typed before the fault is printed without being asked for again.
+TEST_P(NetworkPrinterRetry, APrinterThatIsNotThereGetsTheSameJobOnceItIsOn) {
+  const RetryCase& c = GetParam();
+  const std::string whole = printedToAFile(tmux, c.print);
+  const int port = closedTcpPort();
+  TmuxPane pane = startAtMainMenu(shellQuote(MARKAT_BINARY) + " --lpt1 " + socketDestination(port));
+  c.print(pane);
+  expectPrinterFault(pane, socketDestination(port) + ": Connection refused");
+
+  TcpPrinter printer(TcpManner::Reads, 0, port);
+  pane.sendKeys({"Enter"});
+  ASSERT_TRUE(pane.waitUntil(mainMenuShown)) << pane.dump();
+  const std::vector<std::string> jobs = printer.waitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(visible(jobs[0]), visible(whole));
+  pane.sendKeys({"x"});
+  EXPECT_EQ(pane.waitForExit(), 0) << pane.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Prints, NetworkPrinterRetry,
+                         ::testing::Values(RetryCase{"QuickPrintForDrWho", quickPrintForDrWho, 500, "Dr Who"},
+                                           RetryCase{"Listing", printTheListing, 300, "SPRINGFIELD IL 62704"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // The program ended by a signal or Ctrl+C in the middle of adding records.

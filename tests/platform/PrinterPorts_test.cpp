@@ -371,6 +371,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingPrinterCase{"ResetsAfter10000Bytes", test::TcpManner::Resets, 10000, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class SocketPrintersGoneBeforeTheEnd : public PrinterPorts, public ::testing::WithParamInterface<test::TcpManner> {};
+
+// The whole job written, and the printer gone before it is finished: one that resets, or
+// that closes with bytes unread (which resets the connection too). The fault says so, not
+// what the reset left of the connection.
+TEST_P(SocketPrintersGoneBeforeTheEnd, AreToldAsAResetWhenTheJobIsFinished) {
+  test::TcpPrinter printer(GetParam(), 100);
+  SocketPort port(SocketAddress{"127.0.0.1", std::to_string(printer.port())});
+  port.write(std::string(1000, 'x'));
+  ASSERT_EQ(printer.waitForJobs(1).size(), 1u);  // it has hung up
+  try {
+    port.finish();
+    ADD_FAILURE() << "the job was taken for printed";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.condition, IoCondition::PrinterNotResponding);
+    EXPECT_EQ(error.reason, "Connection reset by peer");
+  }
+  EXPECT_EQ(port.held(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterPorts, SocketPrintersGoneBeforeTheEnd,
+                         ::testing::Values(test::TcpManner::Resets, test::TcpManner::HangsUp),
+                         [](const auto& info) {
+                           return std::string(info.param == test::TcpManner::Resets ? "Resets" : "HangsUpWithBytesUnread");
+                         });
+
 TEST_F(PrinterPorts, APrinterThatKeepsTalkingGetsTheWholeJobAndDoesNotHoldIt) {
   test::TcpPrinter printer(test::TcpManner::KeepsTalking);
   SocketPort port(SocketAddress{"127.0.0.1", std::to_string(printer.port())});

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -19,13 +20,17 @@
 namespace markat::test {
 namespace {
 
-// A TCP socket bound to 127.0.0.1 on a port the system picks; returns the socket.
+// A TCP socket bound to 127.0.0.1 on the port, or when it is 0 on one the system picks
+// (then port is set to it); returns the socket.
 int boundLoopbackSocket(int& port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("socket failed");
+  const int reuse = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
   socklen_t length = sizeof address;
   if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
@@ -67,13 +72,20 @@ std::string FifoPrinter::take() {
 }
 
 TcpPrinter::TcpPrinter(int hangUps, std::size_t hangUpAfter) : hangUps_(hangUps), hangUpAfter_(hangUpAfter) {
+  listen();
+}
+
+TcpPrinter::TcpPrinter(TcpManner manner, std::size_t after, int port)
+    : manner_(manner), hangUps_(manner == TcpManner::Reads ? 0 : 1), hangUpAfter_(after), port_(port) {
+  listen();
+}
+
+void TcpPrinter::listen() {
   if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   listener_ = boundLoopbackSocket(port_);
   if (::listen(listener_, 8) != 0) throw std::runtime_error("listen failed");
   thread_ = std::thread([this] { serve(); });
 }
-
-TcpPrinter::TcpPrinter(TcpManner manner, std::size_t after) : TcpPrinter(1, after) { manner_ = manner; }
 
 TcpPrinter::~TcpPrinter() {
   // Shutting the listener down wakes the accept of the serving thread; the pipe wakes a
@@ -122,17 +134,21 @@ void TcpPrinter::serve() {
     const bool special = hangUps_ > 0;
     if (special) --hangUps_;
     std::string bytes = readConnection(connection, special);
+    // A printer that hangs up has done so once its job is told; one that talks or reads
+    // nothing holds the connection until the printer goes away.
+    const bool holds = special && (manner_ == TcpManner::KeepsTalking || manner_ == TcpManner::NeverReads);
+    if (!holds) ::close(connection);
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(bytes));
       ended_.notify_all();
     }
-    // A talking printer stays on the line, a byte every 200 ms, and one that reads nothing
-    // holds the connection, until the printer goes away.
-    if (special && manner_ == TcpManner::KeepsTalking)
+    if (!holds) continue;
+    // A talking printer sends a byte every 200 ms.
+    if (manner_ == TcpManner::KeepsTalking)
       while (waitOn(-1, 200) && ::send(connection, "?", 1, MSG_NOSIGNAL) == 1) {
       }
-    if (special && manner_ == TcpManner::NeverReads) waitOn(-1, -1);
+    if (manner_ == TcpManner::NeverReads) waitOn(-1, -1);
     ::close(connection);
   }
 }

@@ -32,6 +32,7 @@ class FifoPrinter {
 
 // How a printer treats its first connection (the rest are read to their end).
 enum class TcpManner {
+  Reads,         // reads it to its end as well
   HangsUp,       // closes once it has read `after` bytes (0: as soon as it is accepted)
   Resets,        // the same, with a reset
   NeverReads,    // takes the connection and reads nothing (its job, empty, ends at once)
@@ -44,17 +45,20 @@ class TcpPrinter {
   // The first `hangUps` connections are closed by the printer once it has received
   // `hangUpAfter` bytes (0: as soon as they are accepted); the rest are read to their end.
   explicit TcpPrinter(int hangUps = 0, std::size_t hangUpAfter = 0);
-  explicit TcpPrinter(TcpManner manner, std::size_t after = 0);
+  // port 0: one the system picks; another: that one, as a printer switched on again takes it.
+  explicit TcpPrinter(TcpManner manner, std::size_t after = 0, int port = 0);
   ~TcpPrinter();
   TcpPrinter(const TcpPrinter&) = delete;
   TcpPrinter& operator=(const TcpPrinter&) = delete;
 
   int port() const { return port_; }
-  // The bytes of the connections that have ended (or been read as far as they will be),
-  // waiting up to timeoutMs for at least `count` of them.
+  // The bytes of the connections that have ended (or been read as far as they will be; a
+  // printer that hangs up has hung up by then), waiting up to timeoutMs for at least
+  // `count` of them.
   std::vector<std::string> waitForJobs(std::size_t count, int timeoutMs = 10000);
 
  private:
+  void listen();
   void serve();
   // Reads a connection, as the manner says for the first ones; returns the bytes it read.
   std::string readConnection(int connection, bool special);
