@@ -51,4 +51,10 @@ struct RunState {
   bool logoShown = false;
 };
 
+// Record n of the list becomes CurrentRecord, as the file holds it.
+inline void makeCurrentRecord(RunState& state, long long n) {
+  state.currentRecordNumber = n;
+  state.currentRecord = state.database.readRecord(n);
+}
+
 }  // namespace markat::app

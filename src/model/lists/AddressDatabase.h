@@ -46,8 +46,9 @@ class AddressDatabase {
   // Of the open list; a damaged list is read-only for as long as it is open.
   ListDamage damage() const { return damage_; }
   bool isReadOnly() const { return damage_ != ListDamage::None; }
+  // The first MaxRecords records as the file holds them: only openList and writeRecord
+  // change it, so it is never out of step with the file.
   const RecordTable& table() const { return table_; }
-  RecordTable& table() { return table_; }
 
  private:
   platform::FileSystem& files_;

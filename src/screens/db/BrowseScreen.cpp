@@ -158,8 +158,7 @@ void printRecordByNumber(RunState& state) {
       continue;
     }
     if (*number == 0) return;
-    state.currentRecordNumber = *number;
-    state.currentRecord = state.database.readRecord(*number);
+    makeCurrentRecord(state, *number);
     print::printEnvelopeFromRecord(state);
     return;
   }

@@ -17,13 +17,6 @@ namespace {
 
 using namespace app;
 
-// The in-memory copy of the record being edited, when the table holds it (lists longer
-// than the table keep their later records on disk only).
-AddressRecord* tableSlot(RunState& state) {
-  const int n = state.currentRecordNumber;
-  return n >= 1 && n <= MaxRecords ? &state.database.table()[n] : nullptr;
-}
-
 void drawRecordLines(RunState& state) {
   for (int k = 1; k <= LinesPerRecord; ++k) {
     put(state.screen, 11 + k, 23, Colour::Normal, "Line " + std::to_string(k) + ":  ");
@@ -39,7 +32,6 @@ void replaceLine(RunState& state, int k) {
   const std::string current = state.currentRecord.line(k);
   const std::string text = readShadedField(state, 22, 36, LineWidth, withoutTrailingSpaces(current));
   setTypedLine(state.currentRecord, k, text);
-  if (AddressRecord* slot = tableSlot(state)) setTypedLine(*slot, k, text);
 }
 
 void drawEditPrompt(RunState& state) {
@@ -59,7 +51,6 @@ bool deleteConfirmed(RunState& state) {
 
 void deleteRecord(RunState& state) {
   blankRecord(state.currentRecord);
-  if (AddressRecord* slot = tableSlot(state)) blankRecord(*slot);
   drawRecordLines(state);
   put(state.screen, 12, 32, Colour::Title, "THIS RECORD HAS BEEN DELETED.");
 }
@@ -84,12 +75,6 @@ bool editPasses(RunState& state) {
   }
 }
 
-// The record as the file holds it, in CurrentRecord and in the table.
-void restoreFromFile(RunState& state) {
-  state.currentRecord = state.database.readRecord(state.currentRecordNumber);
-  if (AddressRecord* slot = tableSlot(state)) *slot = state.currentRecord;
-}
-
 // The passes until the record can be stored or was deleted; false when there is
 // nothing to store, and CurrentRecord is then the file's record again.
 bool editUntilStorable(RunState& state, bool& deleted) {
@@ -98,7 +83,7 @@ bool editUntilStorable(RunState& state, bool& deleted) {
     if (deleted) return true;
     switch (prepareForStoring(state.currentRecord)) {
       case StoreCheck::Store: return true;
-      case StoreCheck::NothingToStore: restoreFromFile(state); return false;
+      case StoreCheck::NothingToStore: makeCurrentRecord(state, state.currentRecordNumber); return false;
       case StoreCheck::EmptyNameLine:
         refuseOnRow22(state, 0, Colour::Title, EmptyNameLineMessage, false);
     }
@@ -127,8 +112,8 @@ void EditRecordScreen(RunState& state) {
   }
 
   bool deleted = false;
-  // Abandoned before the record was written: lines stored so far must not outlive the
-  // screen, neither in the browse display nor in CurrentRecord.
+  // Abandoned before the record was written: lines changed so far must not outlive the
+  // screen in CurrentRecord. The list and its table change only when the record is written.
   undoingIfAbandoned(
       [&] {
         const bool store = editUntilStorable(state, deleted);
@@ -136,7 +121,7 @@ void EditRecordScreen(RunState& state) {
         screen.clearRows(18, 18);
         if (store) state.database.writeRecord(state.currentRecordNumber, state.currentRecord);
       },
-      [&] { restoreFromFile(state); });
+      [&] { makeCurrentRecord(state, state.currentRecordNumber); });
   if (!deleted) putMenuItem(screen, 18, 25, Colour::Title, Colour::Bright, {"", " P", "rint this Record"});
   putMenuItem(screen, 19, 25, Colour::Title, Colour::Bright, {" E", "X", "it to Previous Menu"});
   screen.setColour(Colour::Normal);

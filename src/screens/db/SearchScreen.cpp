@@ -39,8 +39,7 @@ void showAllRecords(RunState& state) {
   const long long n = state.database.recordCount();
   for (long long i = 1; i <= n; ++i) {
     state.keyboard.checkpoint();
-    state.currentRecordNumber = i;
-    state.currentRecord = state.database.readRecord(i);
+    makeCurrentRecord(state, i);
     if (RecordView(state) == 'X') return;
   }
 }
@@ -81,8 +80,7 @@ void SearchScreen(RunState& state) {
   const long long n = state.database.recordCount();
   for (long long i = 1; i <= n; ++i) {
     state.keyboard.checkpoint();  // a hot key pressed during a long scan acts here
-    state.currentRecordNumber = i;
-    state.currentRecord = state.database.readRecord(i);
+    makeCurrentRecord(state, i);
     // Each line is tested in the record as it is now: an edit or a deletion in an
     // earlier view decides whether the later lines still match.
     for (int k = 1; k <= LinesPerRecord; ++k) {

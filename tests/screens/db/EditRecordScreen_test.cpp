@@ -285,7 +285,7 @@ TEST(EditRecordScreen, UpInTheEmptyFieldBringsBackTheLine) {
   }
 }
 
-TEST(EditRecordScreen, HotKeyBeforeTheWriteRestoresTheTableFromTheFile) {
+TEST(EditRecordScreen, HotKeyBeforeTheWriteLeavesTheRecordAsTheFileHoldsIt) {
   struct Case {
     const char* name;
     platform::Key hotKey;
