@@ -167,7 +167,7 @@ void AddRecordsScreen(RunState& state) {
 
     switch (closingMenu(state)) {
       case Closing::MoreNames: continue;
-      case Closing::Print: print::printEnvelopeFromRecord(state); return;
+      case Closing::Print: print::printEnvelopeFromRecord(state, state.currentRecord); return;
       case Closing::MainMenu: return;
     }
   }

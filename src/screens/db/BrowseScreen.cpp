@@ -159,7 +159,7 @@ void printRecordByNumber(RunState& state) {
     }
     if (*number == 0) return;
     makeCurrentRecord(state, *number);
-    print::printEnvelopeFromRecord(state);
+    print::printEnvelopeFromRecord(state, state.currentRecord);
     return;
   }
 }

@@ -125,7 +125,7 @@ void EditRecordScreen(RunState& state) {
   if (!deleted) putMenuItem(screen, 18, 25, Colour::Title, Colour::Bright, {"", " P", "rint this Record"});
   putMenuItem(screen, 19, 25, Colour::Title, Colour::Bright, {" E", "X", "it to Previous Menu"});
   screen.setColour(Colour::Normal);
-  if (MenuKey(state.keyboard) == 'P' && !deleted) print::printEnvelopeFromRecord(state);
+  if (MenuKey(state.keyboard) == 'P' && !deleted) print::printEnvelopeFromRecord(state, state.currentRecord);
 }
 
 }  // namespace markat::db

@@ -36,7 +36,7 @@ std::uint8_t RecordView(RunState& state) {
 
   screen.setColour(Colour::Normal);
   const std::uint8_t viewChoice = MenuKey(state.keyboard);
-  if (viewChoice == 'P') print::printEnvelopeFromRecord(state);
+  if (viewChoice == 'P') print::printEnvelopeFromRecord(state, state.currentRecord);
   if (viewChoice == 'E') EditRecordScreen(state);
   return viewChoice;
 }

@@ -21,7 +21,7 @@ const app::HelpPage kHelpPage{
                           {"Q", "at the loading instructions: do not print"},
                           {"other key", "at the loading instructions: print"}})};
 
-void printEnvelopeFromRecord(app::RunState& state) {
+void printEnvelopeFromRecord(app::RunState& state, const db::AddressRecord& record) {
   const app::HelpTopic help(state.keyboard, kHelpPage);
   platform::Screen& s = state.screen;
   std::string attentionText;
@@ -31,11 +31,11 @@ void printEnvelopeFromRecord(app::RunState& state) {
 
   drawEnvelopePreview(state);
   s.setColour(app::Colour::Envelope);
-  for (int k = 1; k <= db::LinesPerRecord; ++k) s.writeAt(11 + k, 40, state.currentRecord.line(k));
+  for (int k = 1; k <= db::LinesPerRecord; ++k) s.writeAt(11 + k, 40, record.line(k));
 
   attentionText = promptAttentionLine(state, LoadingVariant::DatabasePrint);
   const auto envelope = [&] {
-    return forStoredRecord(state.currentRecord, state.settings, loadReturnAddress(state.files), attentionText);
+    return forStoredRecord(record, state.settings, loadReturnAddress(state.files), attentionText);
   };
   if (!showLoadingInstructions(state, LoadingVariant::DatabasePrint, envelope())) return;
   EnvelopeJob printed = envelope();

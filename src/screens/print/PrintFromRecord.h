@@ -1,9 +1,12 @@
 #pragma once
-// Printing the envelope of the record in CurrentRecord, for the database screens.
+// Printing the envelope of a stored record, for the database screens.
 #include "frame/RunState.h"
+#include "model/lists/AddressRecord.h"
 
 namespace markat::print {
 
-void printEnvelopeFromRecord(app::RunState& state);
+// The envelope of `record`, the record a database screen shows: its picture, the
+// attention line, the loading instructions, then the printout.
+void printEnvelopeFromRecord(app::RunState& state, const db::AddressRecord& record);
 
 }  // namespace markat::print

@@ -28,13 +28,13 @@ const db::AddressRecord kJaneRoe = db::makeRecord({"JANE ROE", "12 ELM ST", "ANY
 class PrintFromRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.currentRecord = kJaneRoe;
     db::AddressRecord sender = db::makeRecord({"JOHN DOE", "1 MAIN ST"});
     session.files.replaceFile("RETADDR.FIL", std::string(sender.bytes.data(), sender.bytes.size()));
   }
 
   test::Session session;
   app::RunState& state = session.program().state();
+  db::AddressRecord record = kJaneRoe;
   platform::ScriptedConsole& keys = session.keys;
 };
 
@@ -63,7 +63,7 @@ TEST_F(PrintFromRecordTest, ShowsTheRecordOnTheEnvelopeWithTheDatabaseWording) {
     expectCells(s, 22, 12, "Then, press any key to print envelope, or Q to abort.", 15, 0);
   });
   keys.key(' ');
-  printEnvelopeFromRecord(state);
+  printEnvelopeFromRecord(state, record);
   EXPECT_EQ(session.printers.jobs.size(), 1u);
   EXPECT_EQ(session.printers.openPorts, 0);
 }
@@ -77,7 +77,7 @@ TEST_F(PrintFromRecordTest, TheScreensBytesAreTheJobOfTheRecordAndTheSettings) {
   settings.fontCode = "T";
   settings.pc8SymbolSet = true;
   keys.line("SALES").key(' ');
-  printEnvelopeFromRecord(state);
+  printEnvelopeFromRecord(state, record);
   ASSERT_EQ(session.printers.jobs.size(), 1u);
 
   StringSink alone;
@@ -95,7 +95,7 @@ TEST_F(PrintFromRecordTest, BytesEqualQuickPrintsButForPaddedLinesAndTheAttentio
   ASSERT_EQ(quick.printers.jobs.size(), 1u);
 
   keys.line("SALES").key(' ');
-  printEnvelopeFromRecord(state);
+  printEnvelopeFromRecord(state, record);
   ASSERT_EQ(session.printers.jobs.size(), 1u);
 
   std::string expected = quick.printers.jobs[0];
@@ -115,13 +115,13 @@ TEST_F(PrintFromRecordTest, BytesEqualQuickPrintsButForPaddedLinesAndTheAttentio
 
 TEST_F(PrintFromRecordTest, QClosesThePortWithNothingSentAndTheNextPrintWorks) {
   keys.line("SALES").key('q');
-  printEnvelopeFromRecord(state);
+  printEnvelopeFromRecord(state, record);
   EXPECT_TRUE(session.printers.jobs.empty());
   EXPECT_EQ(session.printers.openPorts, 0);
   for (const std::string& dropped : session.printers.abandoned) EXPECT_EQ(dropped, "");
 
   keys.line("").key('P');
-  printEnvelopeFromRecord(state);
+  printEnvelopeFromRecord(state, record);
   ASSERT_EQ(session.printers.jobs.size(), 1u);
   EXPECT_NE(session.printers.jobs[0].find(db::fitLine("JANE ROE")), std::string::npos);
   EXPECT_EQ(session.printers.portsOpened.size(), 1u);  // only by the print that went
@@ -129,16 +129,16 @@ TEST_F(PrintFromRecordTest, QClosesThePortWithNothingSentAndTheNextPrintWorks) {
 
 TEST_F(PrintFromRecordTest, EscAtTheLoadingBoxLeavesNoPortOpen) {
   keys.line("").key(platform::Key::character(27)).key(' ');
-  EXPECT_THROW(printEnvelopeFromRecord(state), app::HotKeyInterrupt);
+  EXPECT_THROW(printEnvelopeFromRecord(state, record), app::HotKeyInterrupt);
   EXPECT_TRUE(session.printers.jobs.empty());
   EXPECT_EQ(session.printers.openPorts, 0);
 }
 
 TEST_F(PrintFromRecordTest, DeletedRecordStillPrintsTheReturnAddressAndAttention) {
-  db::blankRecord(state.currentRecord);
+  db::blankRecord(record);
   state.settings.printBarCode = "Y";
   keys.line("SALES").key(' ');
-  printEnvelopeFromRecord(state);
+  printEnvelopeFromRecord(state, record);
   ASSERT_EQ(session.printers.jobs.size(), 1u);
   const std::string& job = session.printers.jobs[0];
   EXPECT_NE(job.find(db::fitLine("JOHN DOE") + CRLF), std::string::npos);
