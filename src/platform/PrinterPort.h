@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/IoError.h"
 
@@ -36,6 +37,9 @@ class PrinterPort {
   // What the printer made of the job once it was handed over, for the user ("job eve-42",
   // "job eve-42, not yet printed"); empty when there is nothing more to say.
   virtual std::string handedOverAs() const { return {}; }
+  // What else the user is told of the handed-over job, a line each: a rendering's files it
+  // left as they were ("left scan-3.png as it is: ...").
+  virtual std::vector<std::string> notices() const { return {}; }
   virtual void setWaitCheck(WaitCheck check) { waitCheck_ = std::move(check); }
 
  protected:

@@ -1,6 +1,7 @@
 #include "program/RenderingPorts.h"
 
 #include "model/render/PclReader.h"
+#include "model/render/StalePages.h"
 #include "platform/SpoolerPort.h"
 
 namespace markat::app {
@@ -42,7 +43,15 @@ void throwUnlessDone(const render::RenderReport& report) {
 void RenderedFilePort::finish() {
   render::JobKind kind{};
   std::vector<render::Page> pages = pagesOf(job_, pages_, kind);
-  if (!pages.empty()) throwUnlessDone(render::renderPagesToFile(pages, format_, path_, {pages_, 300}));
+  notices_.clear();
+  if (!pages.empty()) {
+    const render::RenderReport report = render::renderPagesToFile(pages, format_, path_, {pages_, 300});
+    throwUnlessDone(report);
+    // A page name differs from path only after its directory, which file leaves out.
+    const std::size_t directoryLength = path_.size() - file_.size();
+    for (const std::string& kept : report.keptFiles)
+      notices_.push_back(render::leftFileNotice(kept.substr(directoryLength), file_));
+  }
   job_.clear();
 }
 
@@ -84,7 +93,7 @@ std::unique_ptr<platform::PrinterPort> openRenderingPort(const std::string& dest
     std::string file = destination.substr(4);
     if (file.empty()) throw platform::IoError(platform::IoCondition::Other, destination + " names no file");
     std::string path = file.starts_with('/') ? file : (directory.empty() ? "." : directory) + "/" + file;
-    return std::make_unique<RenderedFilePort>(kind.format, path, pages);
+    return std::make_unique<RenderedFilePort>(kind.format, file, path, pages);
   }
   return nullptr;
 }

@@ -26,18 +26,24 @@ std::string printJobTitle(std::string_view job);
 std::unique_ptr<platform::PrinterPort> openRenderingPort(const std::string& destination, const std::string& directory,
                                                          const render::PageOptions& pages);
 
+// A rendering replaces only the pages MARKAT wrote under its name; the user's files at
+// page names are left and told of in notices(), by the name the destination gave.
 class RenderedFilePort : public platform::PrinterPort {
  public:
-  RenderedFilePort(render::OutputFormat format, std::string path, render::PageOptions pages)
-      : format_(format), path_(std::move(path)), pages_(std::move(pages)) {}
+  // file is the destination's FILE, path where it is on disk.
+  RenderedFilePort(render::OutputFormat format, std::string file, std::string path, render::PageOptions pages)
+      : format_(format), file_(std::move(file)), path_(std::move(path)), pages_(std::move(pages)) {}
   void write(std::string_view bytes) override { job_.append(bytes); }
   void finish() override;
+  std::vector<std::string> notices() const override { return notices_; }
 
  private:
   render::OutputFormat format_;
+  std::string file_;
   std::string path_;
   render::PageOptions pages_;
   std::string job_;
+  std::vector<std::string> notices_;
 };
 
 // The job through CUPS: refused before anything is sent when the queue does not take its

@@ -49,6 +49,7 @@ class NamedPort : public PrinterPort {
   std::uint64_t held() const override { return channel_->held(); }
   std::uint64_t reached() const override { return channel_->reached(); }
   std::string handedOverAs() const override { return channel_->handedOverAs(); }
+  std::vector<std::string> notices() const override { return channel_->notices(); }
   void setWaitCheck(WaitCheck check) override { channel_->setWaitCheck(std::move(check)); }
 
  private:

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "model/labels/TemplateFiles.h"
 #include "model/render/PclFixtures.h"
+#include "support/CommandRun.h"
 #include "support/ShellOutput.h"
 #include "support/TempDir.h"
 
@@ -39,6 +42,63 @@ TEST(RenderingPorts, APngPortGivesAFilePerPageOfAListing) {
   EXPECT_FALSE(dir.exists("list.png"));
   EXPECT_EQ(dir.read("list-2.png").substr(1, 3), "PNG");
 }
+
+constexpr const char* kUsersScan = "the user's own scan, not a PNG MARKAT wrote";
+
+// The pages of a longer job under the same name go; a file of the user's among them stays,
+// and the port tells of it by the name the destination gave.
+TEST(RenderingPorts, APngPortRemovesItsOwnStalePagesAndTellsOfTheUsersFilesItLeft) {
+  test::TempDir dir;
+  auto port = open("png:list.png", dir);
+  port->write(test::pcl::listing(test::pcl::numberedRecords(60)));
+  port->finish();
+  ASSERT_TRUE(dir.exists("list-3.png"));
+  EXPECT_TRUE(port->notices().empty());
+  dir.write("list-4.png", kUsersScan);
+
+  port->write(test::pcl::envelope({}));
+  port->finish();
+  EXPECT_TRUE(dir.exists("list.png"));
+  for (const char* stale : {"list-1.png", "list-2.png", "list-3.png"}) EXPECT_FALSE(dir.exists(stale)) << stale;
+  EXPECT_EQ(dir.read("list-4.png"), kUsersScan);
+  EXPECT_EQ(port->notices(),
+            std::vector<std::string>{"left list-4.png as it is: it is not a page MARKAT wrote for list.png"});
+}
+
+// Every command that prints to a png: destination says what render says of such a file.
+struct PngCommandCase {
+  const char* name;
+  std::vector<std::string> words;
+};
+
+class PngDestinationOfACommand : public ::testing::TestWithParam<PngCommandCase> {};
+
+TEST_P(PngDestinationOfACommand, TellsOfTheUsersFileItLeftAtAPageName) {
+  const PngCommandCase& c = GetParam();
+  if (c.words.front() == "labels" &&
+      ::access((std::string(labels::InstalledTemplateDirectory) + "/paper-sizes.xml").c_str(), R_OK) != 0)
+    GTEST_SKIP() << labels::TemplatePackage << " is not installed";
+  test::TempDir dir;
+  std::string jane = "JANE ROE" + std::string(22, ' ') + "12 ELM ST" + std::string(21, ' ') + "ANYTOWN NY 12345";
+  jane.resize(150, ' ');
+  dir.write("ADDRESS.LST", jane);
+  dir.write("out-1.png", kUsersScan);
+  test::CapturedCommand command(dir.path());
+  const labels::TemplateSources installed{labels::InstalledTemplateDirectory, "", {}};
+  command.context.templates = &installed;
+  const test::CommandResult result = command.run(c.words);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(dir.exists("out.png"));
+  EXPECT_EQ(dir.read("out-1.png"), kUsersScan);
+  EXPECT_NE(result.err.find("left out-1.png as it is: it is not a page MARKAT wrote for out.png\n"),
+            std::string::npos)
+      << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PngDestinationOfACommand,
+                         ::testing::Values(PngCommandCase{"envelopes", {"envelopes", "--to", "png:out.png"}},
+                                           PngCommandCase{"labels", {"labels", "--to", "png:out.png"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderingPorts, AnAbandonedJobIsNeverRendered) {
   test::TempDir dir;

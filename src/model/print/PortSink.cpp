@@ -25,6 +25,7 @@ void PortSink::close() {
   if (sent_ > 0) platform::retryOnFault(faults_, [&] { port_->finish(); });
   handedOver_ = sent_ > 0;
   handedOverAs_ = port_->handedOverAs();
+  notices_ = port_->notices();
   port_.reset();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/print/ByteSink.h"
 #include "platform/IoError.h"
@@ -35,6 +36,8 @@ class PortSink : public ByteSink {
   std::uint64_t sent() const { return sent_; }
   // What the printer made of the closed job (see PrinterPort::handedOverAs).
   const std::string& handedOverAs() const { return handedOverAs_; }
+  // And what else the port told of it (see PrinterPort::notices).
+  const std::vector<std::string>& notices() const { return notices_; }
 
  private:
   platform::PrinterPortFactory& ports_;
@@ -45,6 +48,7 @@ class PortSink : public ByteSink {
   std::uint64_t sent_ = 0;
   bool handedOver_ = false;
   std::string handedOverAs_;
+  std::vector<std::string> notices_;
 };
 
 }  // namespace markat::print

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "model/render/PagePaths.h"
+#include "model/text/PrintableText.h"
 
 namespace markat::render {
 namespace {
@@ -76,6 +77,10 @@ std::vector<std::string> removeStalePages(const std::string& path, int pageCount
     removeIfMarked(file);
   }
   return kept;
+}
+
+std::string leftFileNotice(const std::string& file, const std::string& output) {
+  return "left " + app::printableText(file) + " as it is: it is not a page MARKAT wrote for " + app::printableText(output);
 }
 
 }  // namespace markat::render

@@ -14,4 +14,7 @@ bool carriesPageMark(const std::string& file, const std::string& outputPath);
 // were left because they are not MARKAT's pages.
 std::vector<std::string> removeStalePages(const std::string& path, int pageCount);
 
+// What the user is told of such a file, left at a page name of the output they named.
+std::string leftFileNotice(const std::string& file, const std::string& output);
+
 }  // namespace markat::render

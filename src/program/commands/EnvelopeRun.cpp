@@ -46,7 +46,7 @@ CommandFailure faultReport(const platform::IoError& error, const std::vector<lon
 
 }  // namespace
 
-std::string runEnvelopeJob(const std::vector<long long>& recordNumbers,
+HandedOverJob runEnvelopeJob(const std::vector<long long>& recordNumbers,
                     const std::function<print::EnvelopeJob(long long recordNumber)>& envelopeOf,
                     platform::PrinterPortFactory& ports, const std::string& portSetting, std::FILE* progress) {
   FailingFaultHandler faults;
@@ -79,7 +79,7 @@ std::string runEnvelopeJob(const std::vector<long long>& recordNumbers,
     throw faultReport(error, recordNumbers, ends, job, std::nullopt);
   }
   endProgress();
-  return job.handedOverAs();
+  return {job.handedOverAs(), job.notices()};
 }
 
 }  // namespace markat::app

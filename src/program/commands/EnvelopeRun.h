@@ -14,8 +14,12 @@ namespace markat::app {
 // setting leads to, and hands the job over. progress, when not null, gets "12/50" as each
 // envelope is passed to the port. A printer fault ends the run: throws CommandFailure
 // saying which envelopes were sent and how to go on with --record. Returns what the
-// printer made of the job (PrinterPort::handedOverAs).
-std::string runEnvelopeJob(const std::vector<long long>& recordNumbers,
+// printer made of the job.
+struct HandedOverJob {
+  std::string as;                    // PrinterPort::handedOverAs
+  std::vector<std::string> notices;  // PrinterPort::notices
+};
+HandedOverJob runEnvelopeJob(const std::vector<long long>& recordNumbers,
                     const std::function<print::EnvelopeJob(long long recordNumber)>& envelopeOf,
                     platform::PrinterPortFactory& ports, const std::string& portSetting, std::FILE* progress);
 

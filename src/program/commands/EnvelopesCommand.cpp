@@ -112,7 +112,7 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   for (long long n : numbers)
     if (auto warning = render::envelopeFitWarning(envelopeOf(n), printer.pages.envelope))
       std::fprintf(context.err, "record %lld: %s\n", n, warning->c_str());
-  const std::string handedOverAs = runEnvelopeJob(
+  const HandedOverJob handedOver = runEnvelopeJob(
       numbers,
       [&](long long n) {
         print::EnvelopeJob job = envelopeOf(n);
@@ -122,8 +122,9 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
       ports, settings.printerPort, ::isatty(::fileno(context.err)) ? context.err : nullptr);
   const int port = app::portNumber(settings.printerPort);
   const std::string where = to ? *to : settings.printerPort + " (" + ports.destination(port) + ")";
+  for (const std::string& notice : handedOver.notices) std::fprintf(context.err, "%s\n", notice.c_str());
   std::fprintf(context.err, "sent %s to %s%s\n", counted(numbers.size(), "envelope", "envelopes").c_str(),
-               where.c_str(), handedOverAs.empty() ? "" : (" as " + handedOverAs).c_str());
+               where.c_str(), handedOver.as.empty() ? "" : (" as " + handedOver.as).c_str());
   return 0;
 }
 

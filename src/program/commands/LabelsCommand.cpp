@@ -195,6 +195,7 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   }
   for (const labels::LabelNote& note : plan.notes)
     std::fprintf(context.err, "record %lld: %s\n", note.recordNumber, note.text.c_str());
+  for (const std::string& notice : job->notices()) std::fprintf(context.err, "%s\n", notice.c_str());
   const std::size_t count = plan.labels.size();
   std::fprintf(context.err, "printed %zu label%s on %d sheet%s (%s, starting at label %d) to %s\n", count,
                count == 1 ? "" : "s", plan.sheets, plan.sheets == 1 ? "" : "s", labels::templateName(sheet).c_str(),

@@ -6,9 +6,9 @@
 #include "model/render/PagePaths.h"
 #include "model/render/PclReader.h"
 #include "model/render/RenderClient.h"
+#include "model/render/StalePages.h"
 #include "model/settings/PortsFile.h"
 #include "model/text/AsciiCase.h"
-#include "model/text/PrintableText.h"
 #include "platform/FileReplacement.h"
 #include "program/PrinterOptions.h"
 #include "program/commands/CommandArguments.h"
@@ -135,8 +135,7 @@ int runRenderCommand(const std::vector<std::string>& words, const CommandContext
       "render " + capture, [&] { return render::renderPagesToFile(pages, format, outputPath, options); });
   if (!report.ok) throw CommandFailure(report.reason);
   for (const std::string& kept : report.keptFiles)
-    std::fprintf(context.err, "left %s as it is: it is not a page MARKAT wrote for %s\n",
-                 printableText(kept).c_str(), printableText(output).c_str());
+    std::fprintf(context.err, "%s\n", render::leftFileNotice(kept, output).c_str());
 
   std::string written;
   for (std::size_t i = 0; i < report.filesWritten.size(); ++i)

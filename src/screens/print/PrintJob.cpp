@@ -26,12 +26,15 @@ StepBoundary hotKeyBoundary(app::RunState& state) {
 void finishPrintJob(app::RunState& state, PortSink& job) {
   constexpr int NoteMs = 3000;
   job.close();
-  if (job.handedOverAs().empty()) return;
+  std::vector<std::string> notes = job.notices();
+  if (!job.handedOverAs().empty()) notes.insert(notes.begin(), "sent as " + job.handedOverAs());
   platform::Screen& s = state.screen;
-  s.setColour(app::Colour::Normal);
-  s.clearRows(23, 23);
-  app::put(s, 23, 5, app::Colour::Bright, ("sent as " + job.handedOverAs()).substr(0, platform::ScreenCols - 4));
-  state.keyboard.pauseFor(NoteMs);
+  for (const std::string& note : notes) {
+    s.setColour(app::Colour::Normal);
+    s.clearRows(23, 23);
+    app::put(s, 23, 5, app::Colour::Bright, note.substr(0, platform::ScreenCols - 4));
+    state.keyboard.pauseFor(NoteMs);
+  }
 }
 
 }  // namespace markat::print

@@ -26,8 +26,9 @@ void giveBarcode(app::RunState& state, EnvelopeJob& job);
 // A hot key pressed while the printout is sent acts here and abandons it.
 StepBoundary hotKeyBoundary(app::RunState& state);
 
-// Hands the job over; what the printer made of it ("sent as job eve-42") stays on row 23
-// for a few seconds, or until a key.
+// Hands the job over; what the printer made of it ("sent as job eve-42") and each notice
+// of the port (a file of the user's a rendering left) stay on row 23 in turn for a few
+// seconds, or until a key.
 void finishPrintJob(app::RunState& state, PortSink& job);
 
 }  // namespace markat::print

@@ -187,7 +187,7 @@ void printLabels(app::RunState& state, LabelsSession& session) {
   const StepBoundary boundary = hotKeyBoundary(state);
   // A hot key may abandon the labels between sheets.
   labels::writeLabelJob(plan, *session.sheet, options, *job, [&](int) { boundary(); });
-  job->close();
+  finishPrintJob(state, *job);
 }
 
 const app::HelpPage kHelpPage{"PRINT LABELS",

@@ -54,7 +54,7 @@ TEST(PortCommand, ListingSaysWhichLinesOfTheFileItLeftOut) {
 // this one would retitle and clear it.
 TEST(PortCommand, ALineWithControlBytesIsShownWithoutThem) {
   TempDir dir;
-  dir.write("MARKAT.PRT", "\x1b]2;TITLE\x07\x1b[2J=1\nLPT1=\xc2\x9b2J\n");
+  dir.write("MARKAT.PRT", "\x1b]2;TITLE\x07\x1b[2J=1\nLPT1=\xc2\x9b" "2J\n");
   CommandResult result = runMarkatCommand(dir.path(), {"port"});
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.err.find("MARKAT.PRT line 1: ?]2;TITLE??[2J=1: "), std::string::npos) << result.err;
