@@ -26,6 +26,8 @@ struct PostalAddress {
   // What the file calls the address; neither when it does not say.
   bool home = false;
   bool work = false;
+  // vCard 4.0's ALTID: the alternative forms of one address share it (empty for none).
+  std::string altId;
 };
 
 struct Contact {
@@ -45,6 +47,9 @@ struct Contact {
   std::string phoneticMiddle;
   std::string phoneticFamily;
   std::vector<PostalAddress> addresses;
+  // The Latin-script alternatives (ALTID) of addresses, each with the altId of the one it
+  // is a form of; not addresses of their own.
+  std::vector<PostalAddress> latinAddresses;
   // A row of a five-column file: the five lines as they are; empty for any other contact
   // (a vector, not an optional array, keeps every contact of a large file small).
   std::vector<std::string> fixedLines;

@@ -216,6 +216,21 @@ std::string takenKind(const PostalAddress& address) {
   return "the first";
 }
 
+// The Latin form the file gives of an address (an ALTID alternative), nullptr for none.
+const PostalAddress* latinFormOf(const Contact& contact, const PostalAddress& address) {
+  if (address.altId.empty()) return nullptr;
+  for (const PostalAddress& latin : contact.latinAddresses)
+    if (latin.altId == address.altId) return &latin;
+  return nullptr;
+}
+
+// Whether a text of the address has a character code page 437 lacks.
+bool needsTransliteration(const PostalAddress& address, Transliterator& transliterator) {
+  auto lacks = [&](const std::string& text) { return converted(text, transliterator, {}).transliterated; };
+  return std::any_of(address.streetLines.begin(), address.streetLines.end(), lacks) || lacks(address.locality) ||
+         lacks(address.region) || lacks(address.postcode);
+}
+
 bool hasNameParts(const Contact& contact) {
   return !joinedClean({contact.prefix, contact.given, contact.middle, contact.family, contact.suffix}).empty();
 }
@@ -354,6 +369,17 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   if (postalAddresses > 1)
     remarks.push_back({"one address of several",
                        std::to_string(postalAddresses) + " addresses: took " + takenKind(*address) + " one"});
+  // An address the PC character set lacks takes the Latin form the file gives, as a name
+  // does; what the file says of the address itself (its kind, its country) stays.
+  PostalAddress latinForm;
+  if (const PostalAddress* latin = latinFormOf(contact, *address); latin && needsTransliteration(*address, transliterator)) {
+    latinForm = *latin;
+    latinForm.preference = address->preference;
+    latinForm.home = address->home;
+    latinForm.work = address->work;
+    if (!hasText(latinForm.country)) latinForm.country = address->country;
+    address = &latinForm;
+  }
 
   const AddressFormat* sender = findAddressFormat(options.senderCountry);
   if (!sender) sender = findAddressFormat("US");

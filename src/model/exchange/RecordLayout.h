@@ -59,8 +59,8 @@ std::string contactName(const Contact& contact);
 // same rule. The company goes only with a work address (or the one address of a contact
 // that does not say what it is, or a contact without a name); a contact that is its
 // company (X-ABShowAs:COMPANY, or no name parts and an ORG equal to FN) has it once, as
-// its name. A name the PC character set lacks takes the Latin form the file gives
-// (ALTID, phonetic fields) first. Past five lines the PO box goes when there is a street,
+// its name. A name or address the PC character set lacks takes the Latin form the file
+// gives (ALTID, phonetic fields for a name) first. Past five lines the PO box goes when there is a street,
 // then the street's third line, then the company (each remarked), then the last two
 // street lines are joined with ", ", then the last two lines before the country. Long
 // lines are fitted as fitLines does, a locality giving way to the rest of its line.

@@ -1,5 +1,6 @@
 #include "model/exchange/VCardReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -219,6 +220,7 @@ PostalAddress addressOf(const std::vector<std::string>& parts, std::size_t count
   address.home = params.home;
   address.work = params.work;
   address.formatted = params.label;
+  address.altId = params.altId;
   return address;
 }
 
@@ -325,11 +327,12 @@ class CardReader {
     Parameters params = readParameters(paramText);
     std::string_view text = decoded(value, params);
     const bool lists = !version21_;
-    if (fn && !params.altId.empty() && !card_.fullName.empty()) {
-      // An alternative of the name (ALTID): the Latin one is the name's Latin form.
-      std::string alternative;
-      unescapedText(text, parts_, alternative);
-      if (isLatin(alternative, params.language)) card_.latinName = std::move(alternative);
+    if ((fn || adr) && isAlternative(adr, params.altId)) {
+      // Another form of a name or address read before (ALTID): the Latin one is its Latin
+      // form, the others are passed over.
+      if (!isLatin(text, params.language)) return;
+      if (fn) unescapedText(text, parts_, card_.latinName);
+      else card_.latinAddresses.push_back(addressOf(parts_, components(text, lists, parts_), params));
     } else if (fn) {
       unescapedText(text, parts_, card_.fullName);
     } else if (n && !params.altId.empty() && !card_.family.empty()) {
@@ -349,6 +352,15 @@ class CardReader {
     } else {
       card_.addresses.push_back(addressOf(parts_, components(text, lists, parts_), params));
     }
+  }
+
+  // Whether a name or address with this ALTID is an alternative of one read before: the
+  // first FN of a card is its name, the first ADR of an ALTID its address.
+  bool isAlternative(bool adr, std::string_view altId) const {
+    if (altId.empty()) return false;
+    if (!adr) return !card_.fullName.empty();
+    return std::any_of(card_.addresses.begin(), card_.addresses.end(),
+                       [&](const PostalAddress& address) { return address.altId == altId; });
   }
 
   static bool otherProperty(std::string_view name) {

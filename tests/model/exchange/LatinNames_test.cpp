@@ -46,6 +46,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"altid_latin_alternative", card("FN;ALTID=1;LANGUAGE=ja:山田 太郎\r\nFN;ALTID=1;LANGUAGE=ja-Latn:Taro Yamada\r\n" + kTokyo),
                  "Taro Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+        // An address's alternatives are one address: the Latin one is laid out, wherever it stands.
+        FileCase{"altid_latin_address",
+                 card("FN;ALTID=1;LANGUAGE=ja:山田 太郎\r\nFN;ALTID=1;LANGUAGE=ja-Latn:Taro Yamada\r\n"
+                      "ADR;ALTID=2;LANGUAGE=ja;TYPE=home:;;千代田1-1;千代田区;東京都;100-0001;日本\r\n"
+                      "ADR;ALTID=2;LANGUAGE=ja-Latn;TYPE=home:;;1-1 Chiyoda;Chiyoda-ku;Tokyo;100-0001;Japan\r\n"),
+                 "Taro Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+        FileCase{"altid_latin_address_first",
+                 card("FN:Taro Yamada\r\nADR;ALTID=1;LANGUAGE=en:;;1-1 Chiyoda;Chiyoda-ku;Tokyo;100-0001;Japan\r\n"
+                      "ADR;ALTID=1;LANGUAGE=ja:;;千代田1-1;千代田区;東京都;100-0001;日本\r\n"),
+                 "Taro Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+        FileCase{"altid_cyrillic_address_with_its_latin_form",
+                 card("FN:Ivan Petrov\r\nADR;ALTID=1;LANGUAGE=ru:;;ул. Тверская, 7;Москва;;125009;Россия\r\n"
+                      "ADR;ALTID=1;LANGUAGE=ru-Latn:;;ul. Tverskaya, 7;Moscow;;125009;\r\n"),
+                 "Ivan Petrov | UL. TVERSKAYA, 7 | MOSCOW | 125009 | RUSSIAN FEDERATION", {}},
+        FileCase{"altid_address_in_code_page_437_kept",
+                 card("FN:Anna Huber\r\nADR;ALTID=1;LANGUAGE=de:;;Müllerstraße 12;München;;80331;Deutschland\r\n"
+                      "ADR;ALTID=1;LANGUAGE=en:;;Muellerstrasse 12;Munich;;80331;Germany\r\n"),
+                 "Anna Huber | Müllerstraße 12 | 80331 MÜNCHEN | GERMANY", {}},
+        FileCase{"altid_of_another_address_not_taken",
+                 card("FN:Ivan Petrov\r\nADR;ALTID=1:;;ул. Тверская, 7;Москва;;125009;Россия\r\n"
+                      "ADR;ALTID=2:;;1 Main St;Seattle;WA;98101;USA\r\n"),
+                 "Ivan Petrov | UL. TVERSKAYA, 7 | MOSKVA | 125009 | RUSSIAN FEDERATION", {"2 addresses: took the first one"}},
         FileCase{"phonetic_fields_in_kana", card("FN:山田 太郎\r\nX-PHONETIC-FIRST-NAME:タロウ\r\nX-PHONETIC-LAST-NAME:ヤマダ\r\n" + kTokyo),
                  "Tarou Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
         FileCase{"google_phonetic_columns",
