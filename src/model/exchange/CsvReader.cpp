@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/text/AsciiCase.h"
+#include "model/exchange/StreetLines.h"
 #include "model/text/Blanks.h"
 
 namespace markat::exchange {
@@ -14,16 +15,6 @@ namespace {
 
 using app::equalsIgnoringAsciiCase;
 using app::trimmedBlanks;
-
-void appendLines(std::string_view text, std::vector<std::string>& lines) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] != '\n' && text[i] != '\r') continue;
-    std::string_view line = text.substr(start, i - start);
-    if (!trimmedBlanks(line).empty()) lines.emplace_back(line);
-    start = i + 1;
-  }
-}
 
 bool isBlank(std::string_view text) { return trimmedBlanks(text).empty(); }
 
@@ -240,11 +231,9 @@ class RowCollector {
 
   static PostalAddress addressOf(const SlotValues& slot) {
     PostalAddress address;
-    appendLines(slot.poBox, address.streetLines);
-    address.poBoxLines = address.streetLines.size();
-    appendLines(slot.extended, address.streetLines);
-    address.extendedLines = address.streetLines.size() - address.poBoxLines;
-    for (const std::string& street : slot.streets) appendLines(street, address.streetLines);
+    addStreetLines(address, StreetPart::PoBox, slot.poBox);
+    addStreetLines(address, StreetPart::Extended, slot.extended);
+    for (const std::string& street : slot.streets) addStreetLines(address, StreetPart::Street, street);
     address.locality = slot.locality;
     address.region = slot.region;
     address.postcode = slot.postcode;
@@ -252,7 +241,7 @@ class RowCollector {
     address.formatted = slot.formatted;
     // Only the whole address in one cell: its lines are the address.
     if (address.streetLines.empty() && address.locality.empty() && address.region.empty() && address.postcode.empty())
-      appendLines(slot.formatted, address.streetLines);
+      addStreetLines(address, StreetPart::Street, slot.formatted);
     std::string_view kind = trimmedBlanks(slot.kind);
     if (kind.substr(0, 1) == "*") {  // Google marks the primary value with "* "
       address.preference = 1;

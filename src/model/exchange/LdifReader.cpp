@@ -3,13 +3,14 @@
 #include <array>
 #include <string>
 
+#include "model/exchange/StreetLines.h"
 #include "model/text/AsciiCase.h"
 #include "model/text/Blanks.h"
 
 namespace markat::exchange {
 namespace {
 
-enum class Target { FullName, Given, Family, Organisation, Street1, Street2, Locality, Region, Postcode, Country, Lines };
+enum class Target { FullName, Given, Family, Organisation, PoBox, Street1, Street2, Locality, Region, Postcode, Country, Lines };
 enum class Slot { None, Home, Work, HomeLines, OtherLines };
 
 struct Attribute {
@@ -33,6 +34,8 @@ constexpr std::array kAttributes = {
     Attribute{"mozillaHomePostalCode", T::Postcode, Slot::Home},
     Attribute{"mozillaHomeCountryName", T::Country, Slot::Home},
     Attribute{"street", T::Street1, Slot::Work, true},
+    // Thunderbird takes a PO box as its work address, as it takes street.
+    Attribute{"postOfficeBox", T::PoBox, Slot::Work},
     Attribute{"mozillaWorkStreet2", T::Street2, Slot::Work, true},
     Attribute{"l", T::Locality, Slot::Work, true},
     Attribute{"st", T::Region, Slot::Work},
@@ -47,7 +50,8 @@ constexpr std::array kAttributes = {
 };
 
 struct SlotValues {
-  std::string streets[2];
+  std::string poBox;
+  std::string streets[2];  // each may hold line breaks (base64 values)
   std::string locality, region, postcode, country;
   std::vector<std::string> lines;
   bool work = false;
@@ -171,6 +175,7 @@ class RecordReader {
     slot.any = true;
     slot.work = slot.work || a.saysWork;
     switch (a.target) {
+      case T::PoBox: slot.poBox = value; break;
       case T::Street1: slot.streets[0] = value; break;
       case T::Street2: slot.streets[1] = value; break;
       case T::Locality: slot.locality = value; break;
@@ -189,8 +194,8 @@ class RecordReader {
         SlotValues& slot = slots_[static_cast<int>(s)];
         if (!slot.any) continue;
         PostalAddress& address = contact_.addresses.emplace_back();
-        for (std::string& street : slot.streets)
-          if (!street.empty()) address.streetLines.push_back(std::move(street));
+        addStreetLines(address, StreetPart::PoBox, slot.poBox);
+        for (const std::string& street : slot.streets) addStreetLines(address, StreetPart::Street, street);
         for (std::string& line : slot.lines) address.streetLines.push_back(std::move(line));
         address.locality = std::move(slot.locality);
         address.region = std::move(slot.region);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/exchange/LineFitting.h"
+#include "model/exchange/StreetLines.h"
 #include "model/exchange/Utf8.h"
 #include "model/postnet/ZipCode.h"
 #include "model/text/AsciiCase.h"
@@ -150,9 +151,7 @@ void joinLastTwo(std::vector<FormattedLine>& lines) {
 
 std::string shownUtf8(const Cp437Text& text) { return platform::toUtf8(text.text); }
 
-enum class StreetKind { PoBox, Extended, Street };
-
-void leaveOut(AddressParts& parts, std::vector<StreetKind>& kinds, std::size_t i, std::string_view what,
+void leaveOut(AddressParts& parts, std::vector<StreetPart>& kinds, std::size_t i, std::string_view what,
               std::vector<LayoutRemark>& remarks) {
   remarks.push_back(
       {"line left out", std::string(what) + " \"" + shownUtf8(parts.streets[i]) + "\" left out: more than five lines"});
@@ -162,20 +161,20 @@ void leaveOut(AddressParts& parts, std::vector<StreetKind>& kinds, std::size_t i
 
 // The formatted lines, made to leave room for the country line in five.
 std::vector<FormattedLine> withinFiveLines(const AddressFormat& format, AddressParts& parts,
-                                           std::vector<StreetKind> kinds, bool countryLine,
+                                           std::vector<StreetPart> kinds, bool countryLine,
                                            std::vector<LayoutRemark>& remarks) {
   const std::size_t room = countryLine ? 4 : 5;
   auto tooMany = [&] { return formatAddress(format, parts).size() > room; };
-  auto count = [&](StreetKind kind) { return std::count(kinds.begin(), kinds.end(), kind); };
+  auto count = [&](StreetPart kind) { return std::count(kinds.begin(), kinds.end(), kind); };
   // A letter reaches the street as well as the box: the box goes first.
-  while (tooMany() && count(StreetKind::PoBox) > 0 && count(StreetKind::Street) > 0) {
-    auto box = std::find(kinds.begin(), kinds.end(), StreetKind::PoBox);
+  while (tooMany() && count(StreetPart::PoBox) > 0 && count(StreetPart::Street) > 0) {
+    auto box = std::find(kinds.begin(), kinds.end(), StreetPart::PoBox);
     leaveOut(parts, kinds, static_cast<std::size_t>(box - kinds.begin()), "PO box", remarks);
   }
-  if (tooMany() && count(StreetKind::Street) >= 3) {
+  if (tooMany() && count(StreetPart::Street) >= 3) {
     std::size_t third = 0;
     for (int seen = 0; seen < 3; ++third)
-      if (kinds[third] == StreetKind::Street && ++seen == 3) break;
+      if (kinds[third] == StreetPart::Street && ++seen == 3) break;
     leaveOut(parts, kinds, third, "street line", remarks);
   }
   if (tooMany() && !parts.organisation.text.empty()) {
@@ -398,14 +397,14 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   parts.name = isCompany ? convert(organisation) : nameLine(contact, transliterator, language, remarks);
   if (!isCompany && (address->work || (!address->home && postalAddresses == 1) || parts.name.text.empty()))
     parts.organisation = convert(organisation);
-  std::vector<StreetKind> kinds;
+  std::vector<StreetPart> kinds;
   for (std::size_t i = 0; i < address->streetLines.size(); ++i) {
     Cp437Text line = convert(address->streetLines[i]);
     if (line.text.empty()) continue;
     parts.streets.push_back(std::move(line));
-    kinds.push_back(i < address->poBoxLines                            ? StreetKind::PoBox
-                    : i < address->poBoxLines + address->extendedLines ? StreetKind::Extended
-                                                                       : StreetKind::Street);
+    kinds.push_back(i < address->poBoxLines                            ? StreetPart::PoBox
+                    : i < address->poBoxLines + address->extendedLines ? StreetPart::Extended
+                                                                       : StreetPart::Street);
   }
   parts.locality = convert(address->locality);
   parts.region = convert(address->region);

@@ -7,6 +7,7 @@
 
 #include "model/exchange/LineReader.h"
 #include "model/exchange/QuotedPrintable.h"
+#include "model/exchange/StreetLines.h"
 #include "model/exchange/TextEncoding.h"
 #include "model/exchange/Utf8.h"
 #include "model/text/AsciiCase.h"
@@ -194,12 +195,6 @@ void unescapedText(std::string_view value, std::vector<std::string>& parts, std:
   }
 }
 
-void appendLines(std::string_view text, std::vector<std::string>& lines) {
-  forEachSegment(text, '\n', [&](std::string_view line) {
-    if (!line.empty()) lines.emplace_back(line);
-  });
-}
-
 // parts[k] for k < count, else empty.
 std::string_view part(const std::vector<std::string>& parts, std::size_t count, std::size_t k) {
   return k < count ? std::string_view(parts[k]) : std::string_view();
@@ -207,11 +202,9 @@ std::string_view part(const std::vector<std::string>& parts, std::size_t count, 
 
 PostalAddress addressOf(const std::vector<std::string>& parts, std::size_t count, const Parameters& params) {
   PostalAddress address;
-  for (std::size_t i = 0; i < 3; ++i) {
-    appendLines(part(parts, count, i), address.streetLines);
-    if (i == 0) address.poBoxLines = address.streetLines.size();
-    if (i == 1) address.extendedLines = address.streetLines.size() - address.poBoxLines;
-  }
+  addStreetLines(address, StreetPart::PoBox, part(parts, count, 0));
+  addStreetLines(address, StreetPart::Extended, part(parts, count, 1));
+  addStreetLines(address, StreetPart::Street, part(parts, count, 2));
   address.locality = part(parts, count, 3);
   address.region = part(parts, count, 4);
   address.postcode = part(parts, count, 5);

@@ -157,6 +157,50 @@ TEST(LdifReader, KeepsHomeAndWorkAddressesApart) {
             (std::vector<std::string>{"1 Office Park", "Shelbyville IL 62565"}));
 }
 
+struct StreetCase {
+  std::string label;
+  std::string file;
+  std::string expected;  // shown(): the one record's lines joined by " | "
+};
+
+void PrintTo(const StreetCase& c, std::ostream* os) { *os << c.label; }
+
+class StreetLines : public ::testing::TestWithParam<StreetCase> {};
+
+// The PO box, extended address and street lines each format carries, laid out alike.
+TEST_P(StreetLines, AreLaidOutAsTheFileHasThem) { EXPECT_EQ(records(GetParam().file), std::vector<std::string>{GetParam().expected}); }
+
+std::string ldifEntry(const std::string& attributes) {
+  return "dn: cn=Ann Lee,mail=ann@example.com\ncn: Ann Lee\no: Acme\n" + attributes + "l: Worktown\nst: NJ\npostalCode: 07001\n\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, StreetLines,
+    ::testing::Values(
+        StreetCase{"ldif_po_box_and_street", ldifEntry("postOfficeBox: PO Box 12\nstreet: 9 Work Rd\n"),
+                   "Ann Lee | Acme | PO Box 12 | 9 Work Rd | WORKTOWN, NJ 07001"},
+        StreetCase{"ldif_po_box_alone", ldifEntry("postOfficeBox: PO Box 12\n"), "Ann Lee | Acme | PO Box 12 | WORKTOWN, NJ 07001"},
+        // Past five lines the box goes: the letter reaches the street as well.
+        StreetCase{"ldif_po_box_left_out_past_five_lines",
+                   ldifEntry("postOfficeBox: PO Box 12\nstreet: 9 Work Rd\nmozillaWorkStreet2: Floor 3\n"),
+                   "Ann Lee | Acme | 9 Work Rd | Floor 3 | WORKTOWN, NJ 07001"},
+        // Thunderbird writes an address of two lines in one base64 value.
+        StreetCase{"ldif_street_with_a_line_break", ldifEntry("street:: OSBXb3JrIFJkDQpTdWl0ZSA0\n"),
+                   "Ann Lee | Acme | 9 Work Rd | Suite 4 | WORKTOWN, NJ 07001"},
+        StreetCase{"ldif_po_box_with_a_line_break", ldifEntry("postOfficeBox:: UE8gQm94IDEyDQpTdGF0aW9uIEE=\n"),
+                   "Ann Lee | Acme | PO Box 12 | Station A | WORKTOWN, NJ 07001"},
+        StreetCase{"abook_second_address_line",
+                   "[format]\nprogram=abook\n\n[0]\nname=Ann Lee\naddress=9 Work Rd\naddress2=Suite 4\ncity=Worktown\n"
+                   "state=NJ\nzip=07001\n",
+                   "Ann Lee | 9 Work Rd | Suite 4 | WORKTOWN, NJ 07001"},
+        StreetCase{"vcard_po_box_extended_and_street", "BEGIN:VCARD\nVERSION:3.0\nFN:Ann Lee\nADR:PO Box 12;Suite 4;9 Work Rd;Worktown;NJ;07001;\nEND:VCARD\n",
+                   "Ann Lee | PO Box 12 | Suite 4 | 9 Work Rd | WORKTOWN, NJ 07001"},
+        StreetCase{"google_po_box_extended_and_street",
+                   "First Name,Last Name,Address 1 - Street,Address 1 - City,Address 1 - PO Box,Address 1 - Region,"
+                   "Address 1 - Postal Code,Address 1 - Extended Address\nAnn,Lee,9 Work Rd,Worktown,PO Box 12,NJ,07001,Suite 4\n",
+                   "Ann Lee | PO Box 12 | Suite 4 | 9 Work Rd | WORKTOWN, NJ 07001"}),
+    [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
+
 TEST(VCardReader, Version21KeepsCommasAndFoldingBlanks) {
   std::vector<Contact> cards = readVCards("BEGIN:VCARD\nVERSION:2.1\nADR:;;1 Main St, Apt 4;Any\n town;;;\nEND:VCARD\n");
   ASSERT_EQ(cards.size(), 1u);
