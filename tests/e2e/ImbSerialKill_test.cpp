@@ -11,9 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "model/imb/ImbEncoder.h"
-#include "model/imb/ImbRaster.h"
 #include "support/CommandRun.h"
+#include "support/ImbBlockBytes.h"
 #include "support/PrinterPeers.h"
 #include "support/Session.h"
 #include "support/TempDir.h"
@@ -23,12 +22,7 @@ namespace {
 
 const std::string kImb = "kind=imb\nbarcode-id=00\nservice-type=270\nmailer-id=567094\nserial=000000100\n";
 
-std::string imbRowsOf(const std::string& serial) {
-  std::string rows;
-  for (const std::string& row : imb::imbRasterRows(imb::encodeImb("00270567094" + serial, "12345")))
-    rows += "\x1b*b 109W" + row;
-  return rows;
-}
+std::string imbRowsOf(const std::string& serial) { return imbBlockBytes("00270567094" + serial, "12345"); }
 
 pid_t startEnvelopes(const TempDir& dir, const std::string& destination) {
   const pid_t pid = ::fork();
@@ -45,7 +39,7 @@ pid_t startEnvelopes(const TempDir& dir, const std::string& destination) {
 TEST(ImbSerialsKilled, AKilledRunsRangeIsNeverPrintedAgain) {
   TempDir dir;
   std::string list;
-  // 250 envelopes of about 5 kB each: far more than a pipe holds, so the run blocks.
+  // 250 envelopes of about 900 bytes each: far more than a pipe's 64 kB, so the run blocks.
   for (int i = 1; i <= 250; ++i) list += listBytes({{"NAME " + std::to_string(i), "1 A ST", "ANYTOWN NY 12345"}});
   dir.write("ADDRESS.LST", list);
   dir.write("MARKAT.IMB", kImb);

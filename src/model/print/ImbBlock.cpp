@@ -2,6 +2,7 @@
 
 #include "model/imb/ImbRaster.h"
 #include "model/postnet/PostnetBarcode.h"
+#include "model/print/DeltaRow.h"
 #include "model/print/PclCommands.h"
 
 namespace markat::print {
@@ -16,14 +17,18 @@ constexpr double PostnetBlockDecipoints = postnet::RasterRowsPerBarcode * Decipo
 
 void writeImbBlock(PrinterStream& stream, const imb::ImbBars& bars) {
   stream.setLineWidth(UnlimitedLineWidth);
-  // The block goes out in one piece, and a row like the one before reuses its command.
+  // The block goes out in one piece, in delta rows: the rows change only where the
+  // tracker starts and ends, and a row like the one before costs a few bytes.
   const std::vector<std::string> rows = imb::imbRasterRows(bars);
-  std::string block = std::string(pcl::RasterResolution300) + std::string(pcl::StartRasterAtCursor);
-  std::string command;
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    if (k == 0 || rows[k] != rows[k - 1]) command = pcl::rasterRow(rows[k]);
-    block += command;
+  std::string block = std::string(pcl::RasterResolution300) + std::string(pcl::StartRasterAtCursor) +
+                      std::string(pcl::DeltaRowCompression);
+  std::string_view seed;
+  for (const std::string& row : rows) {
+    block += row == seed ? std::string(pcl::RepeatedRow) : pcl::rasterRow(deltaRow(seed, row));
+    seed = row;
   }
+  // Some printers keep the method past the raster's end: the job's other rasters are unencoded.
+  block += pcl::UnencodedRows;
   block += pcl::EndRaster;
   block += pcl::moveUp(ImbBlockDecipoints - PostnetBlockDecipoints);
   stream.write(block);

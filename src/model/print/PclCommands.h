@@ -17,6 +17,12 @@ inline constexpr std::string_view RasterResolution150 = "\x1b*t150R";
 inline constexpr std::string_view RasterResolution300 = "\x1b*t300R";
 inline constexpr std::string_view StartRasterAtCursor = "\x1b*r1A";
 inline constexpr std::string_view EndRaster = "\x1b*rB";
+// Raster rows sent as the bytes that change the row before (delta rows), and unencoded
+// again, as every job's rasters start. In delta rows a transfer without data repeats the
+// row before.
+inline constexpr std::string_view DeltaRowCompression = "\x1b*b3M";
+inline constexpr std::string_view UnencodedRows = "\x1b*b0M";
+inline constexpr std::string_view RepeatedRow = "\x1b*b0W";
 // Label sheets are laid out from the sheet's own corner: the logical page moved left by
 // the printer's offset of it (decipoints), and no top margin.
 inline std::string leftOffsetRegistration(double decipoints) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/render/FontFaces.h"
+#include "model/render/RasterTransfer.h"
 #include "model/render/SymbolSets.h"
 #include "platform/Cp437.h"
 
@@ -214,6 +215,11 @@ class Interpreter {
       resolution_ = static_cast<int>(v);
       return true;
     }
+    if (c.parameter == '*' && c.group == 'b' && c.final == 'M') {
+      // Rows of a method the reader does not know advance the cursor and draw nothing.
+      compression_ = rasterCompression(v);
+      return compression_.has_value();
+    }
     if (c.parameter == '*' && c.group == 'r' && c.final == 'A') {
       if (c.value.present && v != 0 && v != 1) return false;
       startRaster(c.value.present && v == 1);
@@ -240,24 +246,29 @@ class Interpreter {
     rasterOriginX_ = atCursor ? x_ : 0;
     rasterOriginY_ = y_;
     rasterDotsPerInch_ = resolution_;
+    seedRow_.clear();
     reachedAbove_.clear();
   }
 
   void rasterRow(std::size_t from, std::size_t to) {
+    if (compression_)
+      decodeRasterRow(*compression_, bytes_.substr(from, to - from), seedRow_);
+    else
+      seedRow_.clear();
     above_ = 0;
     reachedThis_.clear();
     int dot = 0;
     int runStart = -1;
-    for (std::size_t k = from; k <= to; ++k) {
-      unsigned char b = k < to ? static_cast<unsigned char>(bytes_[k]) : 0;
+    for (std::size_t k = 0; k <= seedRow_.size(); ++k) {
+      unsigned char b = k < seedRow_.size() ? static_cast<unsigned char>(seedRow_[k]) : 0;
       for (int bit = 7; bit >= 0; --bit, ++dot) {
-        bool ink = k < to && (b >> bit) & 1;
+        bool ink = (b >> bit) & 1;
         if (ink && runStart < 0) runStart = dot;
         if (!ink && runStart >= 0) {
           addDots(runStart, dot - runStart);
           runStart = -1;
         }
-        if (k == to) break;
+        if (k == seedRow_.size()) break;
       }
     }
     reachedAbove_.swap(reachedThis_);
@@ -367,6 +378,7 @@ class Interpreter {
     y_ = firstLine();
     rasterOn_ = false;
     resolution_ = kDefaultRasterDotsPerInch;
+    compression_ = RasterCompression::None;
   }
 
   std::string_view bytes_;
@@ -392,6 +404,9 @@ class Interpreter {
   int resolution_ = kDefaultRasterDotsPerInch;  // set by ESC "*t#R" for the next raster
   int rasterDotsPerInch_ = kDefaultRasterDotsPerInch;
   double rasterOriginX_ = 0, rasterOriginY_ = 0;
+  // Set by ESC "*b#M", kept over the end of a raster until the reset.
+  std::optional<RasterCompression> compression_ = RasterCompression::None;
+  std::string seedRow_;  // the last row of the raster, zero past its end
   // The rectangles (indices into page_.rasters, by their dots) that reached the row above,
   // and those that reach the row being read.
   std::vector<std::size_t> reachedAbove_, reachedThis_;

@@ -3,7 +3,7 @@
 // address fonts and their small sizes, symbol sets 8U, 10U and 12U, absolute (and signed,
 // relative) positions in decipoints, CR, LF, FF, BS, perforation skip with the text length
 // of the page, and raster graphics at 75, 100, 150 or 300 dpi (150 until a job sets
-// one). Any other escape is skipped and listed.
+// one), unencoded or in delta rows. Any other escape is skipped and listed.
 #include <cstdint>
 #include <string_view>
 #include <vector>

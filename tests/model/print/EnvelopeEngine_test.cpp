@@ -5,6 +5,7 @@
 
 #include "model/lists/AddressRecord.h"
 #include "model/imb/ImbRaster.h"
+#include "model/print/DeltaRow.h"
 #include "model/print/EnvelopeEngine.h"
 #include "model/print/FontTable.h"
 #include "model/print/ReturnAddressFile.h"
@@ -73,12 +74,20 @@ std::string blockTail(const AddressLines& lines, const std::string& indent = HDe
 
 const std::string kTracking = "01234567094987654321";
 
-// An Intelligent Mail block: 45 rows of 109 bytes at 300 dpi, then the cursor back up by
-// the 12 decipoints they reach below POSTNET's twenty rows at 150 dpi.
+// An Intelligent Mail block: at 300 dpi in delta rows, the rows above, beside and below
+// the tracker each sent once and repeated fourteen times, unencoded rows set again, then
+// the cursor back up by the 12 decipoints the 45 rows reach below POSTNET's twenty rows
+// at 150 dpi.
 std::string imbBlock(const std::string& routing) {
-  std::string rows;
-  for (const std::string& row : imb::imbRasterRows(imb::encodeImb(kTracking, routing))) rows += ESC + "*b 109W" + row;
-  return ESC + "*t300R" + ESC + "*r1A" + rows + ESC + "*rB" + ESC + "&a-12V" + CRLF;
+  const std::vector<std::string> rows = imb::imbRasterRows(imb::encodeImb(kTracking, routing));
+  std::string block = ESC + "*t300R" + ESC + "*r1A" + ESC + "*b3M";
+  std::string seed;
+  for (std::size_t band : {0, 15, 30}) {
+    const std::string delta = deltaRow(seed, rows[band]);
+    block += ESC + "*b " + std::to_string(delta.size()) + "W" + delta + test::repeat(ESC + "*b0W", 14);
+    seed = rows[band];
+  }
+  return block + ESC + "*b0M" + ESC + "*rB" + ESC + "&a-12V" + CRLF;
 }
 
 std::vector<EnvelopeCase> envelopeCases() {

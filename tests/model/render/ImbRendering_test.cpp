@@ -20,14 +20,13 @@ namespace markat::render {
 namespace {
 
 const std::string kTracking = "01234567094987654321";
-const print::AddressLines kAddress = {"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345-6789-01", "", ""};
 
-std::string envelopeBytes(app::BarcodeKind kind, const print::AddressLines& lines = kAddress) {
+std::string envelopeBytes(app::BarcodeKind kind, const print::AddressLines& lines, const std::string& tracking = kTracking) {
   app::Settings settings;
   settings.printReturnAddress = "N";
   print::EnvelopeJob job = print::forTypedLines(lines, settings, db::AddressRecord{}, "");
   job.barcodeKind = kind;
-  job.imbTracking = kTracking;
+  job.imbTracking = tracking;
   print::StringSink sink;
   print::printEnvelope(job, sink);
   return sink.bytes();
@@ -127,22 +126,42 @@ TEST(ImbRendering, TheAddressLinesPrintWhereTheyPrintUnderPostnet) {
   EXPECT_EQ(imb.rasters[0].dotsPerInch, 300);
 }
 
-TEST(ImbRendering, TheModelsBarsAreThoseOfTheCodeWithinTheTolerances) {
-  const Page page = readPcl(envelopeBytes(app::BarcodeKind::Imb)).at(0).pages.at(0);
+// Codes whose rows change in different bytes, over every routing length.
+struct CodeCase {
+  const char* name;
+  std::string tracking, lastLine, routing;
+};
+
+const CodeCase kCodes[] = {
+    {"DeliveryPoint", kTracking, "ANYTOWN NY 12345-6789-01", "12345678901"},
+    {"Zip9", "00270567094000000100", "ANYTOWN NY 12345-6789", "123456789"},
+    {"Zip5", "01234567094987654321", "ANYTOWN NY 12345", "12345"},
+    {"NineDigitMailerId", "04040912345678000001", "SPRINGFIELD IL 62701-1234", "627011234"},
+};
+
+class ImbCodeRendering : public testing::TestWithParam<CodeCase> {
+ protected:
+  std::string bytes() const {
+    return envelopeBytes(app::BarcodeKind::Imb, {"JANE ROE", "12 ELM ST", GetParam().lastLine, "", ""}, GetParam().tracking);
+  }
+  std::string letters() const { return encodedByTheProgram(GetParam().tracking, GetParam().routing); }
+};
+
+TEST_P(ImbCodeRendering, TheModelsBarsAreThoseOfTheCodeWithinTheTolerances) {
+  const Page page = readPcl(bytes()).at(0).pages.at(0);
   std::vector<MeasuredBar> bars;
   for (const RasterRect& r : page.rasters) bars.push_back({r.dotX, r.dotX + r.dotWidth, r.dotY, r.dotY + r.dotHeight});
   std::sort(bars.begin(), bars.end(), [](const MeasuredBar& a, const MeasuredBar& b) { return a.left < b.left; });
-  EXPECT_EQ(lettersOf(bars), imb::barLetters(imb::encodeImb(kTracking, "12345678901")));
+  EXPECT_EQ(lettersOf(bars), imb::barLetters(imb::encodeImb(GetParam().tracking, GetParam().routing)));
   expectWithinTolerances(bars, 300);
 }
 
-TEST(ImbRendering, Gpcl6PrintsTheBarsThatMarkatBarcodeEncodeShows) {
+TEST_P(ImbCodeRendering, Gpcl6PrintsTheBarsThatMarkatBarcodeEncodeShows) {
   const std::string gpcl6 = MARKAT_GPCL6;
   if (::access(gpcl6.c_str(), X_OK) != 0) GTEST_SKIP() << "gpcl6 is not at " << gpcl6;
   test::TempDir dir;
-  const std::string bytes = envelopeBytes(app::BarcodeKind::Imb);
-  dir.write("job.prn", bytes);
-  const Page page = readPcl(bytes).at(0).pages.at(0);
+  dir.write("job.prn", bytes());
+  const Page page = readPcl(bytes()).at(0).pages.at(0);
   const int w = static_cast<int>(page.size.widthIn * 300 + 0.5), h = static_cast<int>(page.size.heightIn * 300);
   test::shellOutput(gpcl6 + " -q -sDEVICE=pgmraw -r300 -g" + std::to_string(w) + "x" + std::to_string(h) +
                     " -dNOPAUSE -dBATCH -sOutputFile=" + dir.file("page.pgm") + " " + dir.file("job.prn") + " 2>&1");
@@ -151,24 +170,27 @@ TEST(ImbRendering, Gpcl6PrintsTheBarsThatMarkatBarcodeEncodeShows) {
   int firstRow = 0, endRow = 0;
   barBand(page, 300, firstRow, endRow);
   const std::vector<MeasuredBar> bars = barsIn(ink, firstRow, endRow);
-  EXPECT_EQ(lettersOf(bars), encodedByTheProgram(kTracking, "12345678901"));
+  EXPECT_EQ(lettersOf(bars), letters());
   expectWithinTolerances(bars, 300);
 }
 
-TEST(ImbRendering, MarkatRenderDrawsTheSameBarsIntoAPng) {
+TEST_P(ImbCodeRendering, MarkatRenderDrawsTheSameBarsIntoAPng) {
   test::TempDir dir;
-  dir.write("LPT1.PRN", envelopeBytes(app::BarcodeKind::Imb));
+  dir.write("LPT1.PRN", bytes());
   test::CommandResult result = test::runMarkatCommand(dir.path(), {"render", "--output", "env.png", "LPT1.PRN"});
   ASSERT_EQ(result.status, 0) << result.err;
   const test::Ink ink = test::readPng(dir.file("env.png"));
   ASSERT_GT(ink.width, 0);
-  const Page page = readPcl(envelopeBytes(app::BarcodeKind::Imb)).at(0).pages.at(0);
+  const Page page = readPcl(bytes()).at(0).pages.at(0);
   int firstRow = 0, endRow = 0;
   barBand(page, 300, firstRow, endRow);
   const std::vector<MeasuredBar> bars = barsIn(ink, firstRow, endRow);
-  EXPECT_EQ(lettersOf(bars), encodedByTheProgram(kTracking, "12345678901"));
+  EXPECT_EQ(lettersOf(bars), letters());
   expectWithinTolerances(bars, 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(Codes, ImbCodeRendering, testing::ValuesIn(kCodes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace markat::render

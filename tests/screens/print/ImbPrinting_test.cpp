@@ -6,8 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "model/imb/ImbEncoder.h"
-#include "model/imb/ImbRaster.h"
+#include "support/ImbBlockBytes.h"
 #include "support/PrintedBytes.h"
 #include "support/ScreenChecks.h"
 #include "support/ScreenSessionHelpers.h"
@@ -22,11 +21,7 @@ using test::ESC;
 const std::string kImb = "kind=imb\nbarcode-id=00\nservice-type=270\nmailer-id=567094\nserial=000000100\n";
 
 // The IMb block of the tracking code over the ZIP 12345.
-std::string imbBlockOf(const std::string& tracking) {
-  std::string block = ESC + "*t300R" + ESC + "*r1A";
-  for (const std::string& row : imb::imbRasterRows(imb::encodeImb(tracking, "12345"))) block += ESC + "*b 109W" + row;
-  return block + ESC + "*rB";
-}
+std::string imbBlockOf(const std::string& tracking) { return test::imbBlockBytes(tracking, "12345"); }
 
 struct Route {
   const char* name;
