@@ -5,7 +5,7 @@
 
 #include "model/postnet/PostnetBarcode.h"
 #include "model/postnet/ZipCode.h"
-#include "model/text/Blanks.h"
+#include "model/text/PrintableText.h"
 
 namespace markat::labels {
 namespace {
@@ -58,11 +58,11 @@ PlacedLabel layOut(const LabelAddress& address, const Rect& bounds, const Rect& 
   std::vector<std::string> lines;
   std::vector<int> lineNumbers;
   for (std::size_t k = 0; k < address.lines.size(); ++k) {
-    std::string line(app::withoutTrailingSpaces(address.lines[k]));
-    // Control bytes would be printer commands: they print as blanks.
-    for (char& c : line)
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    if (app::trimmedSpaces(line).empty()) continue;
+    // Without the blanks and NULs at its end, which print nothing; a line of nothing else
+    // takes no place on the label.
+    std::string line = app::printerSafeText(address.lines[k]);
+    line.erase(line.find_last_not_of(std::string_view(" \0", 2)) + 1);
+    if (line.empty()) continue;
     lines.push_back(line);
     lineNumbers.push_back(static_cast<int>(k + 1));
   }

@@ -6,6 +6,7 @@
 #include "model/print/PclCommands.h"
 #include "model/print/PostnetBlock.h"
 #include "model/print/PrinterStream.h"
+#include "model/text/PrintableText.h"
 
 namespace markat::print {
 namespace {
@@ -29,7 +30,7 @@ void printEnvelope(const EnvelopeJob& job, ByteSink& sink, const StepBoundary& b
 
   for (int k = 1; k <= db::LinesPerRecord; ++k) {
     if (job.printReturnAddress)
-      stream.writeLine(job.returnAddress.line(k));
+      stream.writeLine(app::printerSafeText(job.returnAddress.line(k)));
     else
       stream.writeEmptyLine();
   }
@@ -58,19 +59,20 @@ void printEnvelope(const EnvelopeJob& job, ByteSink& sink, const StepBoundary& b
     stream.write(indent);
   }
 
-  stream.writeLine(job.lines[0]);
+  stream.writeLine(app::printerSafeText(job.lines[0]));
   for (std::size_t k = 1; k < job.lines.size(); ++k) {
     boundary();
     stream.write(indent);
-    stream.writeLine(job.lines[k]);
+    stream.writeLine(app::printerSafeText(job.lines[k]));
   }
   boundary();
 
   if (!job.attentionText.empty()) {
+    const std::string attention = "ATTN: " + app::printerSafeText(job.attentionText);
     if (job.source == AddressSource::Typed)
-      stream.writeLine("ATTN: " + job.attentionText);
+      stream.writeLine(attention);
     else
-      stream.write("ATTN: " + job.attentionText);
+      stream.write(attention);
   }
   stream.write(pcl::PerforationSkipOn);  // every font escape switched it off
   stream.write(pcl::FormFeed);

@@ -4,6 +4,7 @@
 
 #include "model/print/PclCommands.h"
 #include "model/print/PrinterStream.h"
+#include "model/text/PrintableText.h"
 
 namespace markat::print {
 namespace {
@@ -15,8 +16,8 @@ const std::string kGutter(10, ' ');
 // then an empty line.
 void writeRow(PrinterStream& stream, const db::AddressRecord& left, const db::AddressRecord* right) {
   for (int k = 1; k <= db::LinesPerRecord; ++k) {
-    std::string line = kLeftIndent + left.line(k);
-    if (right) line += kGutter + right->line(k);
+    std::string line = kLeftIndent + app::printerSafeText(left.line(k));
+    if (right) line += kGutter + app::printerSafeText(right->line(k));
     stream.writeLine(line);
   }
   stream.writeEmptyLine();

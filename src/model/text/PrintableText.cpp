@@ -15,4 +15,13 @@ std::string printableText(std::string_view text) {
   return out;
 }
 
+std::string printerSafeText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte > 0 && byte < 0x20) || byte == 0x7F) c = ' ';
+  }
+  return out;
+}
+
 }  // namespace markat::app

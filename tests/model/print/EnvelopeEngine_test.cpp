@@ -244,6 +244,24 @@ TEST(PrintEnvelopeReturnAddressTest, EmptyReturnAddressFileGivesFiveLinesOfZeroB
                     "JANE ROE" + CRLF + blockTail(kJaneRoe) + EnvelopeEnd));
 }
 
+// The attention line is text too, typed or stored: its control bytes print as blanks.
+TEST(PrintEnvelopeAttentionTest, ControlBytesOfTheAttentionLinePrintAsBlanks) {
+  app::Settings settings;
+  settings.printBarCode = "N";
+  settings.printReturnAddress = "N";
+  for (AddressSource source : {AddressSource::Typed, AddressSource::Record}) {
+    const auto bytesFor = [&](const std::string& attention) {
+      StringSink sink;
+      printEnvelope(source == AddressSource::Typed
+                        ? forTypedLines(kJaneRoe, settings, kReturnAddress, attention)
+                        : forStoredRecord(db::makeRecord({"JANE ROE"}), settings, kReturnAddress, attention),
+                    sink);
+      return sink.bytes();
+    };
+    EXPECT_EQ(visible(bytesFor("SALES\x1b" "E\x1b&l0O\x7f")), visible(bytesFor("SALES E &l0O ")));
+  }
+}
+
 // A stored record prints as its record: every line its 30 characters, whatever blanks
 // or case the settings hold.
 TEST(EnvelopeJobTest, AStoredRecordsJobCarriesItsLinesAndTheSettings) {

@@ -1,0 +1,19 @@
+#include "model/text/PrintableText.h"
+
+#include <gtest/gtest.h>
+
+namespace markat::app {
+namespace {
+
+// Every byte: the 32 that would be printer commands print as blanks, the rest as they are
+// (NUL, which printers pass over, and code page 437's letters and glyphs above 127).
+TEST(PrinterSafeText, BlanksControlBytesAndDelAndKeepsEveryOtherByte) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string text{'A', static_cast<char>(byte), 'Z'};
+    const bool command = (byte > 0 && byte < 0x20) || byte == 0x7f;
+    EXPECT_EQ(printerSafeText(text), command ? std::string("A Z") : text) << "byte " << byte;
+  }
+}
+
+}  // namespace
+}  // namespace markat::app
