@@ -251,10 +251,28 @@ class Interpreter {
   }
 
   void rasterRow(std::size_t from, std::size_t to) {
+    // As on paper, a row is cut at the page's edge and one below its bottom prints nothing,
+    // so a row costs no more than the page is wide however few bytes bring it. A row like
+    // the one before (the most of a delta-row raster) only grows the rectangles that
+    // reached it; a page pushed since leaves none to grow.
+    previousRow_ = seedRow_;
     if (compression_)
-      decodeRasterRow(*compression_, bytes_.substr(from, to - from), seedRow_);
+      decodeRasterRow(*compression_, bytes_.substr(from, to - from), pageRowBytes(), seedRow_);
     else
       seedRow_.clear();
+    const double rowTopIn = topMarginIn_ + rasterOriginY_ / 720 + static_cast<double>(rasterRows_) / rasterDotsPerInch_;
+    if (rowTopIn >= page_.size.heightIn)
+      reachedAbove_.clear();
+    else if (seedRow_ == previousRow_ && !reachedAbove_.empty())
+      for (std::size_t r : reachedAbove_) ++page_.rasters[r].dotHeight;
+    else
+      addRuns();
+    ++rasterRows_;
+    y_ += 720.0 / rasterDotsPerInch_;
+  }
+
+  // The runs of inked dots of the row, each merged with the same dots of the row above.
+  void addRuns() {
     above_ = 0;
     reachedThis_.clear();
     int dot = 0;
@@ -272,8 +290,10 @@ class Interpreter {
       }
     }
     reachedAbove_.swap(reachedThis_);
-    ++rasterRows_;
-    y_ += 720.0 / rasterDotsPerInch_;
+  }
+
+  std::size_t pageRowBytes() const {
+    return static_cast<std::size_t>(std::ceil(page_.size.widthIn * rasterDotsPerInch_ / 8));
   }
 
   // Merges with the same dots of the row above: the rectangles that reached the row above,
@@ -407,6 +427,7 @@ class Interpreter {
   // Set by ESC "*b#M", kept over the end of a raster until the reset.
   std::optional<RasterCompression> compression_ = RasterCompression::None;
   std::string seedRow_;  // the last row of the raster, zero past its end
+  std::string previousRow_;
   // The rectangles (indices into page_.rasters, by their dots) that reached the row above,
   // and those that reach the row being read.
   std::vector<std::size_t> reachedAbove_, reachedThis_;

@@ -13,11 +13,9 @@ enum class RasterCompression { None, DeltaRow };
 // The method an ESC "*b#M" selects, if the reader knows it.
 std::optional<RasterCompression> rasterCompression(double method);
 
-// A row is cut at the largest transfer's width.
-inline constexpr std::size_t kWidestRasterRow = 32767;
-
 // Turns the seed row (the row before, empty at the start of a raster) into the row the
-// transfer's data brings; a delta row without data repeats the seed row.
-void decodeRasterRow(RasterCompression compression, std::string_view data, std::string& seed);
+// transfer's data brings, cut after its widest bytes as the page's edge cuts it; a delta
+// row without data repeats the seed row.
+void decodeRasterRow(RasterCompression compression, std::string_view data, std::size_t widest, std::string& seed);
 
 }  // namespace markat::render

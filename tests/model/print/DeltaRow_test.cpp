@@ -39,7 +39,7 @@ TEST_P(DeltaRowTest, GivesTheCommandBytesAndTheReplacements) {
   const DeltaCase& c = GetParam();
   EXPECT_EQ(test::visible(deltaRow(c.seed, c.row)), test::visible(c.data));
   std::string seed = c.seed;
-  render::decodeRasterRow(render::RasterCompression::DeltaRow, c.data, seed);
+  render::decodeRasterRow(render::RasterCompression::DeltaRow, c.data, c.seed.size() + c.row.size(), seed);
   const std::string zeros(seed.size() > c.row.size() ? seed.size() - c.row.size() : 0, '\0');
   EXPECT_EQ(test::visible(seed), test::visible(c.row + zeros));
 }
@@ -57,7 +57,7 @@ TEST(DeltaRow, EveryRowComesBackFromTheRowBefore) {
     for (std::size_t i = 0; i < row.size(); ++i)
       row[i] = random() % (1u << (2 * density)) == 0 ? static_cast<char>(random()) : i < sent.size() ? sent[i] : '\0';
     const std::string data = deltaRow(sent, row);
-    render::decodeRasterRow(render::RasterCompression::DeltaRow, data, seed);
+    render::decodeRasterRow(render::RasterCompression::DeltaRow, data, 700, seed);
     seed.resize(std::max(seed.size(), row.size()), '\0');
     ASSERT_EQ(seed.substr(0, row.size()), row) << "row " << k;
     ASSERT_EQ(seed.find_first_not_of('\0', row.size()), std::string::npos) << "row " << k;

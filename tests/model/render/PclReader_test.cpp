@@ -283,8 +283,9 @@ TEST(PclReader, AppendedJobsAreReadOneByOne) {
 
 // Rows that alternate between two patterns: every run of dots is a rectangle of one row,
 // and the same dots two rows apart stay apart. A run the row below repeats grows instead.
+// (The rows stay above the envelope's bottom, below which rows print nothing.)
 TEST(PclReader, AlternatingRasterRowsGiveOneRectanglePerRunAndRowsThatRepeatMerge) {
-  constexpr int kRows = 4000;
+  constexpr int kRows = 500;
   std::string bytes = "\x1b" "E" "\x1b&a100V" "\x1b*t150R" "\x1b*r1A";
   for (int row = 0; row < kRows; ++row)
     bytes += row % 2 == 0 ? std::string("\x1b*b3W\xAA\x0F\x80", 8) : std::string("\x1b*b3W\x55\xF0\x01", 8);

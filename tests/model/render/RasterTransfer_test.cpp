@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct TransferCase {
   const char* name;
   RasterCompression compression;
   std::string seed, data, row;
+  std::size_t widest = 100;
 };
 
 const TransferCase kTransferCases[] = {
@@ -32,7 +34,9 @@ const TransferCase kTransferCases[] = {
     {"AnOffsetPastTheSeedGrowsItWithZeros", RasterCompression::DeltaRow, "", "\x23\x0F\xF0", std::string("\0\0\0\x0F\xF0", 5)},
     {"ACommandShortOfItsBytesReplacesThoseThereAre", RasterCompression::DeltaRow, std::string(3, '\0'), "\x40\xFF",
      std::string("\xFF\0\0", 3)},
-    {"ABytePastTheWidestRowIsLeftOut", RasterCompression::DeltaRow, "\x0F",
+    {"ADeltaIsCutAtTheWidestRow", RasterCompression::DeltaRow, "\x0F", "\x23\xAA\xBB", std::string("\x0F\0\0\xAA", 4), 4},
+    {"UnencodedDataIsCutAtTheWidestRow", RasterCompression::None, "", "\x01\x02\x03", "\x01\x02", 2},
+    {"AnOffsetFarPastTheWidestRowChangesNothing", RasterCompression::DeltaRow, "\x0F",
      "\x1F" + std::string(129, '\xFF') + std::string("\x00\x01", 2), "\x0F"},
 };
 
@@ -41,7 +45,7 @@ class RasterTransferTest : public testing::TestWithParam<TransferCase> {};
 TEST_P(RasterTransferTest, TurnsTheSeedIntoTheRow) {
   const TransferCase& c = GetParam();
   std::string seed = c.seed;
-  decodeRasterRow(c.compression, c.data, seed);
+  decodeRasterRow(c.compression, c.data, c.widest, seed);
   EXPECT_EQ(test::visible(seed), test::visible(c.row));
 }
 
@@ -144,6 +148,21 @@ TEST(CompressedRaster, RowsOfAMethodTheReaderDoesNotKnowDrawNothingAndItIsListed
   // The rows still moved the cursor down: two rows at the default 150 dpi.
   ASSERT_EQ(jobs[0].pages[0].texts.size(), 1u);
   EXPECT_NEAR(jobs[0].pages[0].texts[0].yIn, kTopMarginIn + (100 + 2 * 720.0 / 150) / 720, 1e-9);
+}
+
+// As on paper, a row stops at the page's edge (a listing's Letter page is 8.5 in, 160
+// bytes at 150 dpi) and rows below its bottom print nothing; repeats grow the same
+// rectangle.
+TEST(CompressedRaster, RowsStopAtThePagesEdgeAndBottom) {
+  const std::string wide(300, '\xFF');
+  const std::vector<Job> jobs =
+      readPcl(ESC + "E" + kStart + row(wide) + kDelta + test::repeat(row(""), 2999) + kEnd + kUnencoded);
+  ASSERT_EQ(jobs.size(), 1u);
+  ASSERT_EQ(jobs[0].pages.size(), 1u);
+  ASSERT_EQ(jobs[0].pages[0].rasters.size(), 1u);
+  const RasterRect& r = jobs[0].pages[0].rasters[0];
+  EXPECT_EQ(r.dotWidth, 160 * 8);
+  EXPECT_EQ(r.dotHeight, static_cast<int>(std::ceil((11 - r.originYIn) * 150)));
 }
 
 }  // namespace
