@@ -120,13 +120,23 @@ int main(int argc, char** argv) {
     if (haveAbook)
       abookMs.push_back(timedRun(dir, {"abook", "--convert", "--informat", "vcard", "--infile", "contacts.vcf",
                                        "--outformat", "csv", "--outfile", "abook.csv"}));
+  }
+  // POSTNET and the same envelopes with Intelligent Mail barcodes (serials taken and
+  // stored, synced), three times as many runs as above, in turn and each second pair the
+  // other way round, so that both see the same load of the machine.
+  const auto postnetRun = [&] {
     std::filesystem::remove(dir + "/envelopes.prn");
     envelopesMs.push_back(timedRun(dir, {MARKAT_BINARY, "envelopes", "--to", "envelopes.prn"}));
-    // The same envelopes with Intelligent Mail barcodes, serials taken and stored.
+  };
+  const auto imbRun = [&] {
     writeFile(dir + "/MARKAT.IMB", "kind=imb\nbarcode-id=00\nservice-type=270\nmailer-id=567094\nserial=0\n");
     std::filesystem::remove(dir + "/imb.prn");
     imbMs.push_back(timedRun(dir, {MARKAT_BINARY, "envelopes", "--to", "imb.prn"}));
     std::filesystem::remove(dir + "/MARKAT.IMB");
+  };
+  for (int r = 0; r < 3 * runs; ++r) {
+    if (r % 2 == 0) postnetRun(), imbRun();
+    else imbRun(), postnetRun();
   }
   const auto captured = std::filesystem::file_size(dir + "/envelopes.prn");
   const auto imbCaptured = std::filesystem::file_size(dir + "/imb.prn");
@@ -159,7 +169,7 @@ int main(int argc, char** argv) {
   if (haveAbook)
     std::printf("  abook --convert to csv    %8.1f ms  %8.2f MiB  (markat: %.2fx the time, %.2fx the memory)\n",
                 median(photoAbookMs), photoAbookPeak, median(photoMs) / median(photoAbookMs), photoPeak / photoAbookPeak);
-  std::printf("250 envelopes to a capture file (median of %d):\n", runs);
+  std::printf("250 envelopes to a capture file (median of %d):\n", 3 * runs);
   std::printf("  markat envelopes, POSTNET %8.1f ms  (%ju bytes; the yardstick)\n", median(envelopesMs),
               static_cast<std::uintmax_t>(captured));
   std::printf("  markat envelopes, IMb     %8.1f ms  (%ju bytes; %.2fx POSTNET, goal within 1.2x)\n", median(imbMs),
