@@ -34,6 +34,13 @@ const char* standingText(render::JobStanding standing) {
   }
 }
 
+// How the user chooses a size the printer takes, by what the job prints on.
+std::string otherMedia(render::JobKind kind) {
+  if (kind == render::JobKind::Labels) return "choose a template on one of them (--template, or T on PRINT LABELS)";
+  const std::string option = kind == render::JobKind::Envelope ? "--envelope" : "--paper";
+  return "choose one with " + option + " SIZE or markat port " + option + " SIZE";
+}
+
 void throwUnlessDone(const render::RenderReport& report) {
   if (!report.ok) throw platform::IoError(platform::IoCondition::PrinterNotResponding, report.reason);
 }
@@ -68,7 +75,8 @@ void CupsPrintPort::finish() {
     render::PrintWaits waits = waits_;
     waits.check = waitCheck();
     const render::RenderReport report = render::printPagesThroughCups(pages, queue_, titleOf(kind), waits);
-    if (report.mediaRefused) throw platform::IoError(platform::IoCondition::PrinterUnusable, report.reason);
+    if (report.mediaRefused)
+      throw platform::IoError(platform::IoCondition::PrinterUnusable, report.reason + ": " + otherMedia(kind));
     throwUnlessDone(report);
     handedOverAs_ = "job " + report.cupsJobName + standingText(report.standing);
   }

@@ -3,7 +3,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <sstream>
 
 #include "model/render/PclFixtures.h"
 #include "program/RenderingPorts.h"
@@ -151,6 +154,38 @@ TEST_F(PrintPort, TheEnvelopesCommandNamesTheJobItSent) {
   EXPECT_NE(result.err.find("sent 1 envelope to print:" + std::string(kQueue) + " as job " + kQueue + "-"),
             std::string::npos)
       << result.err;
+}
+
+// The driver file of a printer that takes US Letter alone.
+std::string letterOnlyPpd() {
+  std::istringstream in(kFiveSizesPpd);
+  std::string ppd, line;
+  while (std::getline(in, line))
+    if (line.find("Legal") == std::string::npos && line.find("A4") == std::string::npos &&
+        line.find("Env") == std::string::npos)
+      ppd += line + "\n";
+  return ppd;
+}
+
+TEST_F(PrintPort, TheLabelsCommandNamesTheJobItSentAndIsRefusedAPaperTheQueueDoesNotTake) {
+  if (::access("/usr/share/libglabels-3.0/templates/paper-sizes.xml", R_OK) != 0)
+    GTEST_SKIP() << "glabels-data is not installed";
+  addQueue(cupsDir_, "letter", "socket://127.0.0.1:" + std::to_string(printer_.port()), letterOnlyPpd());
+  cupsDir_.write("ADDRESS.LST", test::listBytes({{"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345"}}));
+  test::CommandResult sent = test::runMarkatCommand(cupsDir_.path(), {"labels", "--to", "print:letter"});
+  EXPECT_EQ(sent.status, 0) << sent.err;
+  EXPECT_NE(sent.err.find("printed 1 label on 1 sheet (Avery 5160, starting at label 1) to print:letter as job letter-"),
+            std::string::npos)
+      << sent.err;
+  test::CommandResult refused =
+      test::runMarkatCommand(cupsDir_.path(), {"labels", "--template", "Avery L7160", "--to", "print:letter"});
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find("the printer takes no a4 paper (iso_a4_210x297mm), only letter: choose a template on one "
+                             "of them (--template, or T on PRINT LABELS)\nno label counts as printed; not printed: 1; "
+                             "go on with --record 1 --start 1\n"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(jobsOf("letter").find("letter-2"), std::string::npos) << jobsOf("letter");
 }
 
 // A printer that takes the job and never lets go of it: the job stays processing.

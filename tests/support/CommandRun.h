@@ -25,4 +25,12 @@ class CapturedCommand {
 
 CommandResult runMarkatCommand(const std::string& directory, const std::vector<std::string>& words);
 
+// The text after `start` up to the first of the stop characters: a part of a report.
+inline std::string after(const std::string& text, const std::string& start, const char* stops) {
+  const std::size_t at = text.find(start);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + start.size();
+  return text.substr(from, text.find_first_of(stops, from) - from);
+}
+
 }  // namespace markat::test

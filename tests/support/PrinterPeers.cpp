@@ -17,6 +17,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/SocketPort.h"
+
 namespace markat::test {
 namespace {
 
@@ -174,6 +176,11 @@ SchedulerStandIn::~SchedulerStandIn() {
   ::unsetenv("CUPS_SERVER");
   ::close(fd_);
   ::unlink(path_.c_str());
+}
+
+std::unique_ptr<platform::PrinterPort> QuickSocketPrinter::open(const std::string&) {
+  return std::make_unique<platform::SocketPort>(platform::SocketAddress{"127.0.0.1", port_},
+                                                platform::SocketConnectTimeoutMs, 300);
 }
 
 int closedTcpPort() {

@@ -3,9 +3,12 @@
 // TCP listener on 127.0.0.1 that keeps what each connection sent.
 #include <condition_variable>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/PrinterPort.h"
 
 namespace markat::test {
 
@@ -89,6 +92,27 @@ class SchedulerStandIn {
  private:
   std::string path_;
   int fd_ = -1;
+};
+
+// A socket printer's manner in a table of cases, and what the report of a job to it says.
+struct SocketPrinterCase {
+  const char* name;
+  TcpManner manner;
+  std::size_t after;
+  int status;
+  const char* says;  // part of the report
+};
+inline void PrintTo(const SocketPrinterCase& c, std::ostream* out) { *out << c.name; }
+
+// A socket printer on 127.0.0.1 whose stall limit is short enough for a test.
+class QuickSocketPrinter : public platform::PrinterPortFactory {
+ public:
+  explicit QuickSocketPrinter(int port) : port_(std::to_string(port)) {}
+  std::unique_ptr<platform::PrinterPort> open(const std::string&) override;
+  std::string destination(int) const override { return "socket:127.0.0.1:" + port_; }
+
+ private:
+  std::string port_;
 };
 
 // A port number on 127.0.0.1 where nothing listens.

@@ -231,11 +231,9 @@ RenderReport printPagesThroughCups(const std::vector<Page>& pages, const std::st
   if (report.mediaRefused) {
     const PageSize& size = pages.front().size;
     const bool envelope = size.kind == PageKind::Envelope;
-    const std::string option = envelope ? "--envelope" : "--paper";
     report.reason = "the printer takes no " + std::string(envelope ? "#" : "") + std::string(size.name) +
                     (envelope ? " envelope (" : " paper (") + std::string(size.ippMedia) + "), only " +
-                    mediaNames(result.media_supported) + ": choose one with " + option + " SIZE or markat port " +
-                    option + " SIZE";
+                    mediaNames(result.media_supported);
   }
   return report;
 }

@@ -7,6 +7,7 @@
 
 #include "model/print/EnvelopeJob.h"
 #include "platform/PrinterPort.h"
+#include "program/commands/PrintRun.h"
 
 namespace markat::app {
 
@@ -15,12 +16,8 @@ namespace markat::app {
 // envelope is passed to the port. A printer fault ends the run: throws CommandFailure
 // saying which envelopes were sent and how to go on with --record. Returns what the
 // printer made of the job.
-struct HandedOverJob {
-  std::string as;                    // PrinterPort::handedOverAs
-  std::vector<std::string> notices;  // PrinterPort::notices
-};
 HandedOverJob runEnvelopeJob(const std::vector<long long>& recordNumbers,
-                    const std::function<print::EnvelopeJob(long long recordNumber)>& envelopeOf,
-                    platform::PrinterPortFactory& ports, const std::string& portSetting, std::FILE* progress);
+                             const std::function<print::EnvelopeJob(long long recordNumber)>& envelopeOf,
+                             platform::PrinterPortFactory& ports, const std::string& portSetting, std::FILE* progress);
 
 }  // namespace markat::app

@@ -1,20 +1,23 @@
 // markat labels: the chosen records on sheets of address labels, one print job of whole
 // sheets; and the list of the label makers' templates.
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 
 #include "model/labels/LabelJob.h"
 #include "model/labels/LabelOrder.h"
 #include "model/labels/TemplateCatalogue.h"
-#include "model/print/PortSink.h"
 #include "model/settings/PortDestination.h"
 #include "model/settings/PortsFile.h"
 #include "model/settings/Settings.h"
+#include "model/text/Counted.h"
 #include "program/commands/ChosenRecords.h"
 #include "program/commands/CommandArguments.h"
 #include "program/commands/CommandPrinterPorts.h"
 #include "program/commands/Commands.h"
 #include "program/commands/ListRecords.h"
+#include "program/commands/PrintRun.h"
 #include "program/commands/RecordSelection.h"
 
 namespace markat::app {
@@ -94,25 +97,35 @@ const labels::LabelTemplate& chosenTemplate(const labels::TemplateDatabase& data
   return *t;
 }
 
-// The records each of whose labels are on the sheets before the failed one, and the rest.
-CommandFailure sheetFault(const std::string& reason, const labels::LabelPlan& plan, int failedSheet,
-                          const std::vector<long long>& numbers) {
+// The records each of whose labels are on the sheets the printer holds, and the rest, with
+// the label of the first sheet not held to go on from.
+CommandFailure sheetFault(const PrintBreak& at, const labels::LabelPlan& plan, const std::vector<long long>& numbers) {
+  const int held = static_cast<int>(at.sent), begun = static_cast<int>(at.begun);
   std::vector<long long> printed, rest;
   for (long long n : numbers) {
     bool whole = true;
     for (const labels::PlacedLabel& label : plan.labels)
-      if (label.recordNumber == n && label.sheet >= failedSheet) whole = false;
+      if (label.recordNumber == n && label.sheet >= held) whole = false;
     (whole ? printed : rest).push_back(n);
   }
   int start = 1;
   for (const labels::PlacedLabel& label : plan.labels)
-    if (label.sheet == failedSheet) {
-      start = failedSheet == 0 ? label.labelOnSheet : 1;
+    if (label.sheet == held) {
+      start = held == 0 ? label.labelOnSheet : 1;
       break;
     }
-  std::string text = reason + "\n" + (printed.empty() ? "nothing printed" : "printed records " + formatRecordSpec(printed));
-  text += "; not printed: " + formatRecordSpec(rest) + " (sheet " + std::to_string(failedSheet + 1) +
-          " may have come out in part)";
+  std::string text = at.failedAt ? "printer fault on sheet " + std::to_string(*at.failedAt + 1) + ": "
+                                 : std::string("the print job failed as it was handed over: ");
+  text += at.error.report() + "\n";
+  if (printed.empty())
+    text += at.failedAt ? "nothing printed" : "no label counts as printed";
+  else
+    text += "printed records " + formatRecordSpec(printed);
+  text += "; not printed: " + formatRecordSpec(rest);
+  if (begun == held + 1)
+    text += " (sheet " + std::to_string(held + 1) + " may have come out in part)";
+  else if (begun > held + 1)
+    text += " (sheets " + std::to_string(held + 1) + "-" + std::to_string(begun) + " may have come out, whole or in part)";
   return CommandFailure(text + "; go on with --record " + formatRecordSpec(rest) + " --start " + std::to_string(start));
 }
 
@@ -174,32 +187,24 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   const labels::LabelPlan plan =
       labels::planLabels(sheet, labels::addressesOf(numbers, records), copies, start, options.font, isOn(settings.printBarCode));
 
-  FailingFaultHandler faults;
-  std::optional<print::PortSink> job;
-  try {
-    job.emplace(ports, faults, settings.printerPort);
-  } catch (const platform::IoError& error) {
-    throw CommandFailure("cannot open the printer: " + error.report() + "; nothing sent");
-  }
-  int sheetsDone = 0;
-  try {
-    labels::writeLabelJob(plan, sheet, options, *job, [&](int n) { sheetsDone = n + 1; });
-  } catch (const platform::IoError& error) {
-    throw sheetFault("printer fault on sheet " + std::to_string(sheetsDone + 1) + ": " + error.report(), plan,
-                     sheetsDone, numbers);
-  }
-  try {
-    job->close();
-  } catch (const platform::IoError& error) {
-    throw sheetFault("the print job failed as it was handed over: " + error.report(), plan, 0, numbers);
-  }
+  // Told before anything is sent, and printed all the same.
   for (const labels::LabelNote& note : plan.notes)
     std::fprintf(context.err, "record %lld: %s\n", note.recordNumber, note.text.c_str());
-  for (const std::string& notice : job->notices()) std::fprintf(context.err, "%s\n", notice.c_str());
+  const HandedOverJob handedOver = runPrintJob(
+      ports, settings.printerPort, static_cast<std::size_t>(plan.sheets),
+      [&](print::ByteSink& job, const std::function<void()>& sheetDone) {
+        labels::writeLabelJob(plan, sheet, options, job, [&](int) { sheetDone(); });
+      },
+      ::isatty(::fileno(context.err)) ? context.err : nullptr,
+      [&](const PrintBreak& at) { return sheetFault(at, plan, numbers); });
+  for (const std::string& notice : handedOver.notices) std::fprintf(context.err, "%s\n", notice.c_str());
   const std::size_t count = plan.labels.size();
-  std::fprintf(context.err, "printed %zu label%s on %d sheet%s (%s, starting at label %d) to %s\n", count,
-               count == 1 ? "" : "s", plan.sheets, plan.sheets == 1 ? "" : "s", labels::templateName(sheet).c_str(),
-               start, to ? to->c_str() : (settings.printerPort + " (" + destination + ")").c_str());
+  std::fprintf(context.err, "printed %s on %s (%s, starting at label %d) to %s%s\n",
+               counted(count, "label", "labels").c_str(),
+               counted(static_cast<std::size_t>(plan.sheets), "sheet", "sheets").c_str(),
+               labels::templateName(sheet).c_str(), start,
+               to ? to->c_str() : (settings.printerPort + " (" + destination + ")").c_str(),
+               handedOver.as.empty() ? "" : (" as " + handedOver.as).c_str());
   return 0;
 }
 

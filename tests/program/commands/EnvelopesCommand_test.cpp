@@ -9,7 +9,6 @@
 #include "model/settings/Settings.h"
 #include "platform/Cp437.h"
 #include "platform/IoError.h"
-#include "platform/SocketPort.h"
 #include "program/commands/RecordSelection.h"
 #include "support/CommandRun.h"
 #include "support/PrintedBytes.h"
@@ -303,14 +302,6 @@ INSTANTIATE_TEST_SUITE_P(
                         runsOf({{2, 9}, {20, 29}, {31, 50}})}),
     [](const testing::TestParamInfo<MidJobFaultCase>& info) { return info.param.label; });
 
-// The text after `start` up to the first of the stop characters.
-std::string after(const std::string& text, const std::string& start, const char* stops) {
-  const std::size_t at = text.find(start);
-  if (at == std::string::npos) return "";
-  const std::size_t from = at + start.size();
-  return text.substr(from, text.find_first_of(stops, from) - from);
-}
-
 // The records of a SPEC as the report writes it; none for an empty one.
 std::vector<int> recordsOf(const std::string& selection, int count) {
   std::vector<int> numbers;
@@ -367,29 +358,6 @@ TEST(EnvelopesCommand, APrinterThatHangsUpPartWayAccountsForEveryRecord) {
   ASSERT_GE(jobs.size(), 1u);
   expectEveryRecordAccountedFor(result.err, list, 50, jobs[0]);
 }
-
-// A socket printer on 127.0.0.1 whose stall limit is short enough for a test.
-class QuickSocketPrinter : public platform::PrinterPortFactory {
- public:
-  explicit QuickSocketPrinter(int port) : port_(std::to_string(port)) {}
-  std::unique_ptr<platform::PrinterPort> open(const std::string&) override {
-    return std::make_unique<platform::SocketPort>(platform::SocketAddress{"127.0.0.1", port_},
-                                                  platform::SocketConnectTimeoutMs, 300);
-  }
-  std::string destination(int) const override { return "socket:127.0.0.1:" + port_; }
-
- private:
-  std::string port_;
-};
-
-struct SocketPrinterCase {
-  const char* name;
-  TcpManner manner;
-  std::size_t after;
-  int status;
-  const char* says;  // part of the report
-};
-void PrintTo(const SocketPrinterCase& c, std::ostream* out) { *out << c.name; }
 
 class EnvelopesToSocketPrinters : public testing::TestWithParam<SocketPrinterCase> {};
 

@@ -11,7 +11,9 @@
 #include "model/labels/TemplateFiles.h"
 #include "model/render/PclReader.h"
 #include "support/CaseLabel.h"
+#include "program/commands/RecordSelection.h"
 #include "support/CommandRun.h"
+#include "support/PrinterPeers.h"
 #include "support/ShellOutput.h"
 #include "support/TempDir.h"
 
@@ -353,6 +355,76 @@ TEST(LabelsCommand, RenderOfALabelCaptureDrawsEachSheetOnItsPaper) {
   EXPECT_EQ(rendered.err, "wrote LPT1.pdf: 2 pages (0 envelopes, 0 listings, 1 label job)\n");
   std::string info = shellOutput("pdfinfo " + dir.file("LPT1.pdf"));
   EXPECT_TRUE(holds(info, "595.276 x 841.89 pts (A4)")) << info;
+}
+
+class LabelsToSocketPrinters : public testing::TestWithParam<SocketPrinterCase> {};
+
+// 1,000 labels with bar codes, about 600,000 bytes: more than the system buffers between
+// the two ends take in. Every label of a record reported printed is one the printer got,
+// every record is either printed or to go on with, and the sheet to go on from is a fresh one.
+TEST_P(LabelsToSocketPrinters, ReportAsPrintedOnlyWhatThePrinterGot) {
+  if (!installed()) GTEST_SKIP() << labels::TemplatePackage << " is not installed";
+  const SocketPrinterCase& c = GetParam();
+  TempDir dir;
+  dir.write("MARKAT.CFG", settingsWith("C", "Y"));
+  dir.write("ADDRESS.LST", numberedList(250));
+  TcpPrinter printer(c.manner, c.after);
+  QuickSocketPrinter ports(printer.port());
+  labels::TemplateSources sources{labels::InstalledTemplateDirectory, "", {}};
+  CapturedCommand command(dir.path());
+  command.context.templates = &sources;
+  command.context.printers = &ports;
+  CommandResult result = command.run({"labels", "--copies", "4", "--start", "3"});
+  EXPECT_EQ(result.status, c.status) << result.err;
+  EXPECT_TRUE(holds(result.err, c.says)) << result.err;
+  std::vector<std::string> jobs = printer.waitForJobs(1);
+  ASSERT_GE(jobs.size(), 1u);
+  const auto labelsOf = [&](long long n) {
+    const std::string line = "NAME " + std::to_string(n) + "\x1b";
+    std::size_t count = 0;
+    for (std::size_t at = jobs[0].find(line); at != std::string::npos; at = jobs[0].find(line, at + 1)) ++count;
+    return count;
+  };
+  if (c.status == 0) {
+    for (long long n = 1; n <= 250; ++n) EXPECT_EQ(labelsOf(n), 4u) << "record " << n;
+    return;
+  }
+  const std::string notPrinted = after(result.err, "not printed: ", " ;");
+  EXPECT_EQ(after(result.err, "go on with --record ", " "), notPrinted) << result.err;
+  const std::string start = after(result.err, " --start ", "\n");
+  const std::string printed = after(result.err, "printed records ", ";");
+  // The sheet held against the fault is the first one only when nothing of it is printed.
+  EXPECT_EQ(start, printed.empty() ? "3" : "1") << result.err;
+  std::vector<long long> reported;
+  if (!printed.empty()) {
+    reported = app::parseRecordSpec(printed, 250);
+    for (long long n : reported) EXPECT_EQ(labelsOf(n), 4u) << "record " << n << ": " << result.err;
+  }
+  for (long long n : app::parseRecordSpec(notPrinted, 250)) reported.push_back(n);
+  std::vector<long long> all;
+  for (long long n = 1; n <= 250; ++n) all.push_back(n);
+  EXPECT_EQ(reported, all) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelsCommand, LabelsToSocketPrinters,
+    testing::Values(SocketPrinterCase{"NeverReads", TcpManner::NeverReads, 0, 1, "stopped taking data"},
+                    SocketPrinterCase{"HangsUpAfter10000Bytes", TcpManner::HangsUp, 10000, 1, "printer fault on sheet"},
+                    SocketPrinterCase{"ResetsAfter100000Bytes", TcpManner::Resets, 100000, 1, "may have come out"},
+                    SocketPrinterCase{"KeepsTalking", TcpManner::KeepsTalking, 0, 0,
+                                      "printed 1000 labels on 34 sheets (Avery 5160, starting at label 3) to LPT1: "
+                                      "(socket:127.0.0.1:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LabelsCommand, AJobThatFailsAsItIsHandedOverCountsNothingAsPrinted) {
+  if (!installed()) GTEST_SKIP() << labels::TemplatePackage << " is not installed";
+  TempDir dir;
+  dir.write("ADDRESS.LST", numberedList(40));
+  CommandResult result = labelsIn(dir, {"--start", "5", "--to", "missing/dir/out.prn"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(holds(result.err, "the print job failed as it was handed over: missing/dir/out.prn")) << result.err;
+  EXPECT_TRUE(holds(result.err, "no label counts as printed; not printed: 1-40; go on with --record 1-40 --start 5\n"))
+      << result.err;
 }
 
 }  // namespace
