@@ -1,6 +1,8 @@
 #include "model/labels/LabelJob.h"
 
+#include "model/imb/ImbEncoder.h"
 #include "model/postnet/PostnetBarcode.h"
+#include "model/print/ImbBlock.h"
 #include "model/print/PclCommands.h"
 
 namespace markat::labels {
@@ -46,10 +48,14 @@ void writeLabelJob(const LabelPlan& plan, const LabelTemplate& t, const LabelJob
       }
       if (label.bar) {
         bytes += at(label.bar->xPt, label.bar->topPt);
-        bytes += pcl::RasterResolution150;
-        bytes += pcl::StartRasterAtCursor;
-        for (const std::string& row : postnet::postnetRasterRows(label.bar->zipDigits)) bytes += pcl::rasterRow(row);
-        bytes += pcl::EndRaster;
+        if (label.bar->kind == app::BarcodeKind::Imb) {
+          bytes += print::imbRasterGraphic(imb::encodeImb(label.bar->tracking, label.bar->zipDigits));
+        } else {
+          bytes += pcl::RasterResolution150;
+          bytes += pcl::StartRasterAtCursor;
+          for (const std::string& row : postnet::postnetRasterRows(label.bar->zipDigits)) bytes += pcl::rasterRow(row);
+          bytes += pcl::EndRaster;
+        }
       }
       for (const PlacedLine& line : label.lines) bytes += at(line.xPt, line.baselinePt) + line.text;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/imb/ImbRaster.h"
 #include "model/postnet/PostnetBarcode.h"
 #include "model/postnet/ZipCode.h"
 #include "model/text/PrintableText.h"
@@ -48,7 +49,7 @@ std::string sizeText(double scale) {
 
 // Lays one address out in its label; notes say what did not go as it stands.
 PlacedLabel layOut(const LabelAddress& address, const Rect& bounds, const Rect& innerOfLabel, const LabelFont& font,
-                   bool barCodes, std::vector<std::string>& notes) {
+                   std::optional<app::BarcodeKind> barCode, std::vector<std::string>& notes) {
   PlacedLabel label;
   label.recordNumber = address.recordNumber;
   label.bounds = bounds;
@@ -85,13 +86,21 @@ PlacedLabel layOut(const LabelAddress& address, const Rect& bounds, const Rect& 
     notes.push_back((leftOut.size() == 1 ? "line " : "lines ") + numbersText(leftOut) + " left out (the label is too small)");
 
   double blockHeight = static_cast<double>(kept.size()) * lineHeight;
-  const std::string zip = barCodes ? postnet::findAddressZip(address.lines) : std::string();
-  if (!zip.empty()) {
-    const double width = barWidthPt(zip) + 2 * kBarClearPt;
-    const double height = blockHeight + kBarHeightPt + kBarGapPt;
+  PlacedBar bar;
+  if (barCode) {
+    bar.kind = *barCode;
+    bar.zipDigits = bar.kind == app::BarcodeKind::Imb ? postnet::findAddressRouting(address.lines)
+                                                       : postnet::findAddressZip(address.lines);
+  }
+  double barHeight = 0;
+  if (!bar.zipDigits.empty()) {
+    const bool imb = bar.kind == app::BarcodeKind::Imb;
+    barHeight = imb ? imbHeightPt() : kBarHeightPt;
+    const double width = (imb ? imbWidthPt() : barWidthPt(bar.zipDigits)) + 2 * kBarClearPt;
+    const double height = blockHeight + barHeight + kBarGapPt;
     if (width <= inner.width + 1e-6 && height <= inner.height + 1e-6) {
       blockHeight = height;
-      label.bar = PlacedBar{};
+      label.bar = bar;
     } else {
       notes.push_back(std::string("printed without its bar code (the label is too ") +
                       (width > inner.width + 1e-6 ? "narrow" : "low") + " for it)");
@@ -101,8 +110,7 @@ PlacedLabel layOut(const LabelAddress& address, const Rect& bounds, const Rect& 
   if (label.bar) {
     label.bar->xPt = inner.x + kBarClearPt;
     label.bar->topPt = top;
-    label.bar->zipDigits = zip;
-    top += kBarHeightPt + kBarGapPt;
+    top += barHeight + kBarGapPt;
   }
   for (std::size_t i = 0; i < kept.size(); ++i)
     label.lines.push_back({inner.x, top + (static_cast<double>(i) + kBaselineInLine) * lineHeight, kept[i]});
@@ -121,6 +129,31 @@ double barWidthPt(const std::string& zipDigits) {
   return dots * 72.0 / 150;
 }
 
+double imbWidthPt() { return imb::RowDots * 72.0 / imb::RasterDotsPerInch; }
+double imbHeightPt() { return imb::FullBarRows * 72.0 / imb::RasterDotsPerInch; }
+
+std::optional<app::BarcodeKind> labelBarcode(bool barCodesOn, const app::ImbSettings& settings) {
+  if (!barCodesOn || print::barcodeProblem(settings)) return std::nullopt;
+  return settings.kind;
+}
+
+std::uint64_t imbLabelCount(const LabelPlan& plan) {
+  std::uint64_t count = 0;
+  for (const PlacedLabel& label : plan.labels) count += label.bar && label.bar->kind == app::BarcodeKind::Imb;
+  return count;
+}
+
+void numberBarcodes(LabelPlan& plan, const print::JobBarcodes& barcodes) {
+  std::uint64_t piece = 0;
+  for (PlacedLabel& label : plan.labels) {
+    if (!label.bar || label.bar->kind != app::BarcodeKind::Imb) continue;
+    if (barcodes.serials)
+      label.bar->tracking = barcodes.serials->tracking(piece++);
+    else
+      label.bar.reset();
+  }
+}
+
 std::vector<LabelAddress> addressesOf(const std::vector<long long>& numbers, const std::vector<db::AddressRecord>& records) {
   std::vector<LabelAddress> addresses;
   addresses.reserve(numbers.size());
@@ -135,7 +168,7 @@ std::vector<LabelAddress> addressesOf(const std::vector<long long>& numbers, con
 }
 
 LabelPlan planLabels(const LabelTemplate& t, const std::vector<LabelAddress>& addresses, int copies, int startLabel,
-                     const LabelFont& font, bool barCodes) {
+                     const LabelFont& font, std::optional<app::BarcodeKind> barCode) {
   LabelPlan plan;
   const std::vector<Rect> sheet = labelsOnSheet(t);
   const Rect inner = innerRectangle(t);
@@ -144,7 +177,7 @@ LabelPlan planLabels(const LabelTemplate& t, const std::vector<LabelAddress>& ad
   for (const LabelAddress& address : addresses) {
     std::vector<std::string> notes;
     for (int copy = 0; copy < copies; ++copy, ++slot) {
-      PlacedLabel label = layOut(address, sheet[slot % sheet.size()], inner, font, barCodes, notes);
+      PlacedLabel label = layOut(address, sheet[slot % sheet.size()], inner, font, barCode, notes);
       label.sheet = static_cast<int>(slot / sheet.size());
       label.labelOnSheet = static_cast<int>(slot % sheet.size()) + 1;
       plan.labels.push_back(std::move(label));

@@ -10,6 +10,8 @@
 #include "model/labels/LabelGeometry.h"
 #include "model/labels/LabelTemplate.h"
 #include "model/lists/AddressRecord.h"
+#include "model/print/JobBarcodes.h"
+#include "model/settings/ImbSettings.h"
 
 namespace markat::labels {
 
@@ -25,7 +27,9 @@ struct PlacedLine {
 
 struct PlacedBar {
   double xPt = 0, topPt = 0;
-  std::string zipDigits;
+  app::BarcodeKind kind = app::BarcodeKind::Postnet;
+  std::string zipDigits;  // POSTNET's ZIP digits, or the Intelligent Mail barcode's routing code
+  std::string tracking;   // the Intelligent Mail barcode's 20 digits (numberBarcodes gives them)
 };
 
 struct PlacedLabel {
@@ -52,9 +56,21 @@ struct LabelPlan {
 inline constexpr double kSmallestScale = 0.5;  // 6 pt
 
 // The addresses, each copies times next to each other, from label startLabel (1 for the
-// first) of the first sheet on. barCodes: the bar-code setting.
+// first) of the first sheet on. barCode: the kind the labels carry where they have room for
+// it; none with the bar-code setting off.
 LabelPlan planLabels(const LabelTemplate& t, const std::vector<LabelAddress>& addresses, int copies, int startLabel,
-                     const LabelFont& font, bool barCodes);
+                     const LabelFont& font, std::optional<app::BarcodeKind> barCode);
+
+// The bar code labels carry with the bar-code setting and the mailing file: none with the
+// setting off or a field of an Intelligent Mail setting missing (barcodeProblem says which).
+std::optional<app::BarcodeKind> labelBarcode(bool barCodesOn, const app::ImbSettings& settings);
+
+// How many labels carry an Intelligent Mail barcode: the serials the job takes.
+std::uint64_t imbLabelCount(const LabelPlan& plan);
+
+// Gives each Intelligent Mail barcode of the plan its tracking code, the next serial of the
+// job's for each label and copy in order; without serials the labels print without one.
+void numberBarcodes(LabelPlan& plan, const print::JobBarcodes& barcodes);
 
 // The addresses of the record numbers (of records[n - 1]), in their order.
 std::vector<LabelAddress> addressesOf(const std::vector<long long>& numbers, const std::vector<db::AddressRecord>& records);
@@ -62,5 +78,8 @@ std::vector<LabelAddress> addressesOf(const std::vector<long long>& numbers, con
 // The bar code's size in points for the ZIP digits.
 double barWidthPt(const std::string& zipDigits);
 inline constexpr double kBarHeightPt = 20 * 72.0 / 150;
+// The Intelligent Mail barcode's, whatever it carries.
+double imbWidthPt();
+double imbHeightPt();
 
 }  // namespace markat::labels

@@ -15,10 +15,9 @@ constexpr double PostnetBlockDecipoints = postnet::RasterRowsPerBarcode * Decipo
 
 }  // namespace
 
-void writeImbBlock(PrinterStream& stream, const imb::ImbBars& bars) {
-  stream.setLineWidth(UnlimitedLineWidth);
-  // The block goes out in one piece, in delta rows: the rows change only where the
-  // tracker starts and ends, and a row like the one before costs a few bytes.
+std::string imbRasterGraphic(const imb::ImbBars& bars) {
+  // Delta rows: the rows change only where the tracker starts and ends, and a row like the
+  // one before costs a few bytes.
   const std::vector<std::string> rows = imb::imbRasterRows(bars);
   std::string block = std::string(pcl::RasterResolution300) + std::string(pcl::StartRasterAtCursor) +
                       std::string(pcl::DeltaRowCompression);
@@ -30,6 +29,13 @@ void writeImbBlock(PrinterStream& stream, const imb::ImbBars& bars) {
   // Some printers keep the method past the raster's end: the job's other rasters are unencoded.
   block += pcl::UnencodedRows;
   block += pcl::EndRaster;
+  return block;
+}
+
+void writeImbBlock(PrinterStream& stream, const imb::ImbBars& bars) {
+  stream.setLineWidth(UnlimitedLineWidth);
+  // The block goes out in one piece.
+  std::string block = imbRasterGraphic(bars);
   block += pcl::moveUp(ImbBlockDecipoints - PostnetBlockDecipoints);
   stream.write(block);
   stream.writeEmptyLine();

@@ -15,6 +15,7 @@
 #include "model/settings/PortsFile.h"
 #include "model/settings/Settings.h"
 #include "program/commands/ChosenRecords.h"
+#include "program/commands/CommandBarcodes.h"
 #include "program/commands/CommandArguments.h"
 #include "program/commands/CommandPrinterPorts.h"
 #include "program/commands/CommandText.h"
@@ -36,29 +37,6 @@ constexpr OptionSpec kOptions[] = {
     {"--envelope", true, "SIZE  the envelope of a rendered job: 10, 9, DL, C5, C6, Monarch, A7"},
     {"--paper", true, "SIZE  the paper of a rendered job: letter or a4"},
     {"--sort", true, "ORDER  list, name or zip (default: list)"}};
-
-// The mailing file, its problems told once for the run.
-ImbSettings readBarcodeSettings(platform::FileSystem& files, bool barCodesOn, std::FILE* err) {
-  ImbSettingsReading reading = readImbSettings(files);
-  for (const std::string& problem : reading.problems)
-    std::fprintf(err, "%s %s (left out)\n", ImbSettingsFile, problem.c_str());
-  if (barCodesOn)
-    if (auto problem = print::barcodeProblem(reading.settings)) std::fprintf(err, "%s\n", problem->c_str());
-  return reading.settings;
-}
-
-print::JobBarcodes startBarcodes(platform::FileSystem& files, const ImbSettings& settings, bool barCodesOn,
-                                 std::size_t pieces, std::FILE* err) {
-  print::JobBarcodes barcodes;
-  try {
-    barcodes = print::startJobBarcodes(files, settings, barCodesOn, pieces);
-  } catch (const platform::IoError& error) {
-    throw CommandFailure("cannot store the next serial: " + error.report() + "; nothing sent");
-  }
-  if (barcodes.serials && barcodes.serials->wrapped)
-    std::fprintf(err, "%s\n", print::WrappedSerialsWarning);
-  return barcodes;
-}
 
 }  // namespace
 

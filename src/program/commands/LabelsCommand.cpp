@@ -13,6 +13,7 @@
 #include "model/settings/Settings.h"
 #include "model/text/Counted.h"
 #include "program/commands/ChosenRecords.h"
+#include "program/commands/CommandBarcodes.h"
 #include "program/commands/CommandArguments.h"
 #include "program/commands/CommandPrinterPorts.h"
 #include "program/commands/Commands.h"
@@ -184,8 +185,13 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   labels::LabelJobOptions options;
   options.font = labels::labelFontOf(settings.fontCode);
   options.pc8SymbolSet = pc8;
-  const labels::LabelPlan plan =
-      labels::planLabels(sheet, labels::addressesOf(numbers, records), copies, start, options.font, isOn(settings.printBarCode));
+  const bool barCodesOn = isOn(settings.printBarCode);
+  const ImbSettings barcodeSettings = readBarcodeSettings(files.get(), barCodesOn, context.err);
+  labels::LabelPlan plan = labels::planLabels(sheet, labels::addressesOf(numbers, records), copies, start, options.font,
+                                              labels::labelBarcode(barCodesOn, barcodeSettings));
+  // The serials of the labels that carry one, stored before the port is opened.
+  labels::numberBarcodes(plan, startBarcodes(files.get(), barcodeSettings, barCodesOn, labels::imbLabelCount(plan),
+                                             context.err));
 
   // Told before anything is sent, and printed all the same.
   for (const labels::LabelNote& note : plan.notes)

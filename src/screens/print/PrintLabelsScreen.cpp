@@ -167,6 +167,7 @@ void printLabels(app::RunState& state, LabelsSession& session) {
   }
   app::put(s, 20, 1, Colour::Title,
            "Insert a sheet of " + labels::templateName(*session.sheet) + " labels, then press any key, or Q");
+  if (auto notice = barcodeNotice(state)) app::put(s, 21, 1, Colour::Title, notice->substr(0, platform::ScreenCols));
   std::uint8_t key = app::MenuKey(state.keyboard);
   if (key == 'Q') return;
   std::unique_ptr<PortSink> job = openPrintJob(state);
@@ -182,8 +183,12 @@ void printLabels(app::RunState& state, LabelsSession& session) {
   }
   numbers = labels::inLabelOrder(std::move(numbers), records, session.order);
   labels::LabelJobOptions options{labels::labelFontOf(state.settings.fontCode), state.settings.pc8SymbolSet};
+  const bool barCodesOn = app::isOn(state.settings.printBarCode);
+  const app::ImbSettings barcodeSettings = app::readImbSettings(state.files).settings;
   labels::LabelPlan plan = labels::planLabels(*session.sheet, labels::addressesOf(numbers, records), 1, session.start,
-                                              options.font, app::isOn(state.settings.printBarCode));
+                                              options.font, labels::labelBarcode(barCodesOn, barcodeSettings));
+  // The serials of the labels that carry one, stored before the first byte goes out.
+  labels::numberBarcodes(plan, startJobBarcodes(state.files, barcodeSettings, barCodesOn, labels::imbLabelCount(plan)));
   const StepBoundary boundary = hotKeyBoundary(state);
   // A hot key may abandon the labels between sheets.
   labels::writeLabelJob(plan, *session.sheet, options, *job, [&](int) { boundary(); });

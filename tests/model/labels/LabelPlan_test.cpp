@@ -6,7 +6,9 @@
 #include "model/labels/LabelJob.h"
 #include "model/labels/LabelPlan.h"
 #include "model/labels/TemplateCatalogue.h"
+#include "model/imb/ImbEncoder.h"
 #include "model/print/ByteSink.h"
+#include "model/print/ImbBlock.h"
 #include "model/render/PclReader.h"
 #include "support/CaseLabel.h"
 
@@ -51,7 +53,7 @@ class LabelSlots : public testing::TestWithParam<SlotCase> {};
 
 TEST_P(LabelSlots, FollowStartAndCopies) {
   const SlotCase& c = GetParam();
-  LabelPlan plan = planLabels(sheetOf(3, 10, 2.5, 1), addresses(c.records), c.copies, c.start, labelFontOf("C"), false);
+  LabelPlan plan = planLabels(sheetOf(3, 10, 2.5, 1), addresses(c.records), c.copies, c.start, labelFontOf("C"), std::nullopt);
   ASSERT_EQ(plan.labels.size(), static_cast<std::size_t>(c.records * c.copies));
   EXPECT_EQ(plan.labels.front().sheet, c.firstSheet);
   EXPECT_EQ(plan.labels.front().labelOnSheet, c.firstLabel);
@@ -76,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, LabelSlots,
 
 TEST(LabelPlacement, TheBlockIsCentredInTheInnerRectangleLeftAligned) {
   LabelTemplate t = sheetOf(3, 10, 2.5, 1);
-  LabelPlan plan = planLabels(t, addresses(1), 1, 2, labelFontOf("C"), false);
+  LabelPlan plan = planLabels(t, addresses(1), 1, 2, labelFontOf("C"), std::nullopt);
   const PlacedLabel& label = plan.labels[0];
   ASSERT_EQ(label.lines.size(), 3u);
   EXPECT_DOUBLE_EQ(label.scale, 1);
@@ -103,7 +105,7 @@ class LabelFitting : public testing::TestWithParam<FitCase> {};
 
 TEST_P(LabelFitting, ShrinksInProportionThenLeavesOutWhatDoesNotFit) {
   const FitCase& c = GetParam();
-  LabelPlan plan = planLabels(sheetOf(1, 1, c.wIn, c.hIn), {address(12, c.lines)}, 1, 1, labelFontOf("C"), false);
+  LabelPlan plan = planLabels(sheetOf(1, 1, c.wIn, c.hIn), {address(12, c.lines)}, 1, 1, labelFontOf("C"), std::nullopt);
   ASSERT_EQ(plan.labels.size(), 1u);
   EXPECT_DOUBLE_EQ(plan.labels[0].scale, c.scale);
   EXPECT_EQ(plan.labels[0].lines.size(), c.linesKept);
@@ -140,6 +142,7 @@ struct BarCase {
   std::string lastLine;
   bool bar;
   const char* note;  // empty: none
+  app::BarcodeKind kind = app::BarcodeKind::Postnet;
 };
 
 class LabelBarCodes : public testing::TestWithParam<BarCase> {};
@@ -147,12 +150,14 @@ class LabelBarCodes : public testing::TestWithParam<BarCase> {};
 TEST_P(LabelBarCodes, GoAboveTheFirstLineWhereTheyFit) {
   const BarCase& c = GetParam();
   LabelPlan plan = planLabels(sheetOf(1, 1, c.wIn, c.hIn), {address(3, {"JANE DOE", "1 MAIN ST", c.lastLine, "", ""})},
-                              1, 1, labelFontOf("C"), true);
+                              1, 1, labelFontOf("C"), c.kind);
   ASSERT_EQ(plan.labels.size(), 1u);
   const PlacedLabel& label = plan.labels[0];
   EXPECT_EQ(label.bar.has_value(), c.bar);
   if (label.bar) {
-    EXPECT_LT(label.bar->topPt + kBarHeightPt, label.lines[0].baselinePt - 9);
+    EXPECT_EQ(label.bar->kind, c.kind);
+    const double height = c.kind == app::BarcodeKind::Imb ? imbHeightPt() : kBarHeightPt;
+    EXPECT_LT(label.bar->topPt + height, label.lines[0].baselinePt - 9);
     EXPECT_DOUBLE_EQ(label.bar->xPt, label.lines[0].xPt + 9);
   }
   std::string notes;
@@ -168,7 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BarCase{"zip9_on_4in", 4, 2, "SPRINGFIELD IL 62704-1234", true, ""},
                     BarCase{"too_low", 4, 0.7, "SPRINGFIELD IL 62704", false,
                             "printed without its bar code (the label is too low for it)"},
-                    BarCase{"no_zip", 4, 2, "LONDON", false, ""}),
+                    BarCase{"no_zip", 4, 2, "LONDON", false, ""},
+                    // The Intelligent Mail barcode is 2.9 in long: 5160's 2.5 in cannot take it.
+                    BarCase{"imb_too_narrow_on_5160", 2.625, 1, "SPRINGFIELD IL 62704", false,
+                            "printed without its bar code (the label is too narrow for it)", app::BarcodeKind::Imb},
+                    BarCase{"imb_on_4in", 4, 2, "SPRINGFIELD IL 62704-1234", true, "", app::BarcodeKind::Imb},
+                    BarCase{"imb_no_zip", 4, 2, "LONDON", false, "", app::BarcodeKind::Imb}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The job read back as a printer reads it: each line on its sheet at its point, on the
@@ -178,7 +188,7 @@ TEST(LabelJobBytes, PrintEachLineWhereThePlanPutIt) {
   std::vector<LabelAddress> list = addresses(4);
   list[1].lines = {"A", "B", "C", "D", "E"};  // shrinks to 6 pt, one line left out
   LabelJobOptions options{labelFontOf("T"), false};
-  LabelPlan plan = planLabels(t, list, 1, 2, options.font, false);
+  LabelPlan plan = planLabels(t, list, 1, 2, options.font, std::nullopt);
   print::StringSink sink;
   std::vector<int> sheetsDone;
   writeLabelJob(plan, t, options, sink, [&](int sheet) { sheetsDone.push_back(sheet); });
@@ -203,10 +213,49 @@ TEST(LabelJobBytes, PrintEachLineWhereThePlanPutIt) {
   EXPECT_EQ(jobs[0].pages[0].size.name, "letter");
 }
 
+// Every label and every copy takes the next serial, in the order of the labels; a label
+// without a bar code takes none.
+TEST(LabelJobBytes, EachIntelligentMailBarcodeCarriesTheNextSerial) {
+  LabelTemplate t = sheetOf(2, 2, 4, 2);
+  std::vector<LabelAddress> list = addresses(3);
+  list[1].lines = {"JANE DOE", "1 MAIN ST", "LONDON", "", ""};  // no ZIP
+  list[2].lines[2] = "SPRINGFIELD IL 62704-1234";
+  LabelPlan plan = planLabels(t, list, 2, 1, labelFontOf("C"), app::BarcodeKind::Imb);
+  ASSERT_EQ(imbLabelCount(plan), 4u);
+  print::JobBarcodes barcodes;
+  barcodes.kind = app::BarcodeKind::Imb;
+  barcodes.serials = app::ImbSerialRange{"01234567094", 41, 1000000000, 9, false};
+  numberBarcodes(plan, barcodes);
+  const std::vector<std::string> trackings{"01234567094000000041", "01234567094000000042", "",
+                                           "", "01234567094000000043", "01234567094000000044"};
+  ASSERT_EQ(plan.labels.size(), trackings.size());
+  print::StringSink sink;
+  writeLabelJob(plan, t, {labelFontOf("C"), false}, sink);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < plan.labels.size(); ++i) {
+    const PlacedLabel& label = plan.labels[i];
+    EXPECT_EQ(label.bar ? label.bar->tracking : "", trackings[i]) << "label " << i;
+    if (!label.bar) continue;
+    const std::string bars = print::imbRasterGraphic(imb::encodeImb(trackings[i], label.bar->zipDigits));
+    from = sink.bytes().find(bars, from);
+    EXPECT_NE(from, std::string::npos) << "label " << i;
+  }
+  std::vector<render::Job> jobs = render::readPcl(sink.bytes());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_TRUE(jobs[0].skipped.empty());
+  ASSERT_FALSE(jobs[0].pages[0].rasters.empty());
+  EXPECT_EQ(jobs[0].pages[0].rasters[0].dotsPerInch, 300);
+
+  // Without the job's serials (a field of the mailing file missing) no label carries one.
+  LabelPlan unnumbered = planLabels(t, list, 1, 1, labelFontOf("C"), app::BarcodeKind::Imb);
+  numberBarcodes(unnumbered, print::JobBarcodes{app::BarcodeKind::Imb, std::nullopt});
+  for (const PlacedLabel& label : unnumbered.labels) EXPECT_FALSE(label.bar.has_value());
+}
+
 TEST(LabelJobBytes, ControlBytesOfARecordPrintAsBlanks) {
   LabelTemplate t = sheetOf(1, 1, 3, 1);
   LabelPlan plan = planLabels(t, {address(1, {"JANE\x1b" "E DOE", "1 MAIN\fST", "", "", ""})}, 1, 1, labelFontOf("C"),
-                              false);
+                              std::nullopt);
   print::StringSink sink;
   writeLabelJob(plan, t, {labelFontOf("C"), false}, sink);
   std::vector<render::Job> jobs = render::readPcl(sink.bytes());

@@ -427,5 +427,45 @@ TEST(LabelsCommand, AJobThatFailsAsItIsHandedOverCountsNothingAsPrinted) {
       << result.err;
 }
 
+// The Intelligent Mail barcode of MARKAT.IMB: each label and copy that has room takes the
+// next serial, stored before the job goes out; a label too narrow for its 2.9 in is told
+// and takes none; a field missing is told once and the labels print without bar codes.
+TEST(LabelsCommand, TheIntelligentMailBarcodeTakesASerialALabelWhereItFits) {
+  if (!installed()) GTEST_SKIP() << labels::TemplatePackage << " is not installed";
+  TempDir dir;
+  dir.write("MARKAT.CFG", settingsWith("C", "Y"));
+  dir.write("ADDRESS.LST", numberedList(2));
+  const std::string imb = "kind=imb\nbarcode-id=00\nservice-type=270\nmailer-id=567094\nserial=";
+  dir.write("MARKAT.IMB", imb + "000000041\n");
+  const auto barsOf = [&](const std::string& capture) {
+    std::size_t bars = 0;
+    for (const render::Job& job : render::readPcl(dir.read(capture)))
+      for (const render::Page& page : job.pages)
+        for (const render::RasterRect& r : page.rasters) bars += r.dotsPerInch == 300 && r.dotY == 0;
+    return bars;
+  };
+
+  // Avery 5163: 4 x 2 in.
+  CommandResult wide = labelsIn(dir, {"--template", "Avery 5163", "--copies", "2", "--to", "wide.prn"});
+  ASSERT_EQ(wide.status, 0) << wide.err;
+  EXPECT_EQ(dir.read("MARKAT.IMB"), imb + "000000045\n");
+  EXPECT_FALSE(holds(wide.err, "without its bar code")) << wide.err;
+  EXPECT_GE(barsOf("wide.prn"), 4u * 30);  // the full bars and ascenders of four codes start in the top row
+
+  CommandResult narrow = labelsIn(dir, {"--to", "narrow.prn"});
+  ASSERT_EQ(narrow.status, 0) << narrow.err;
+  EXPECT_TRUE(holds(narrow.err, "record 1: printed without its bar code (the label is too narrow for it)\n"))
+      << narrow.err;
+  EXPECT_EQ(dir.read("MARKAT.IMB"), imb + "000000045\n");
+  EXPECT_EQ(barsOf("narrow.prn"), 0u);
+
+  dir.write("MARKAT.IMB", "kind=imb\nbarcode-id=00\nservice-type=270\nserial=000000041\n");
+  CommandResult missing = labelsIn(dir, {"--template", "Avery 5163", "--to", "missing.prn"});
+  ASSERT_EQ(missing.status, 0) << missing.err;
+  EXPECT_TRUE(holds(missing.err, "mailer-id")) << missing.err;
+  EXPECT_EQ(missing.err.find("no bar code"), missing.err.rfind("no bar code")) << missing.err;
+  EXPECT_EQ(barsOf("missing.prn"), 0u);
+}
+
 }  // namespace
 }  // namespace markat::test
