@@ -127,7 +127,7 @@ CommandFailure sheetFault(const PrintBreak& at, const labels::LabelPlan& plan, c
     text += " (sheet " + std::to_string(held + 1) + " may have come out in part)";
   else if (begun > held + 1)
     text += " (sheets " + std::to_string(held + 1) + "-" + std::to_string(begun) + " may have come out, whole or in part)";
-  return CommandFailure(text + "; go on with --record " + formatRecordSpec(rest) + " --start " + std::to_string(start));
+  return CommandFailure(text + "; go on with --record " + listRecordSpec(rest) + " --start " + std::to_string(start));
 }
 
 }  // namespace

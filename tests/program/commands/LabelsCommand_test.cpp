@@ -390,7 +390,9 @@ TEST_P(LabelsToSocketPrinters, ReportAsPrintedOnlyWhatThePrinterGot) {
     return;
   }
   const std::string notPrinted = after(result.err, "not printed: ", " ;");
-  EXPECT_EQ(after(result.err, "go on with --record ", " "), notPrinted) << result.err;
+  const std::string goOnWith = after(result.err, "go on with --record ", " ");
+  EXPECT_EQ(goOnWith.find('-'), std::string::npos) << "ranges: " << result.err;
+  EXPECT_EQ(app::parseRecordSpec(goOnWith, 250), app::parseRecordSpec(notPrinted, 250)) << result.err;
   const std::string start = after(result.err, " --start ", "\n");
   const std::string printed = after(result.err, "printed records ", ";");
   // The sheet held against the fault is the first one only when nothing of it is printed.
@@ -423,7 +425,9 @@ TEST(LabelsCommand, AJobThatFailsAsItIsHandedOverCountsNothingAsPrinted) {
   CommandResult result = labelsIn(dir, {"--start", "5", "--to", "missing/dir/out.prn"});
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(holds(result.err, "the print job failed as it was handed over: missing/dir/out.prn")) << result.err;
-  EXPECT_TRUE(holds(result.err, "no label counts as printed; not printed: 1-40; go on with --record 1-40 --start 5\n"))
+  std::string each = "1";
+  for (int n = 2; n <= 40; ++n) each += "," + std::to_string(n);
+  EXPECT_TRUE(holds(result.err, "no label counts as printed; not printed: 1-40; go on with --record " + each + " --start 5\n"))
       << result.err;
 }
 
