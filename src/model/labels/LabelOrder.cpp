@@ -7,6 +7,8 @@
 
 #include "model/postnet/ZipCode.h"
 #include "model/text/AsciiCase.h"
+#include "model/text/Blanks.h"
+#include "model/text/LetterFolding.h"
 
 namespace markat::labels {
 namespace {
@@ -27,7 +29,8 @@ struct SortKey {
 };
 
 SortKey keyOf(const db::AddressRecord& record, LabelOrder order) {
-  if (order == LabelOrder::Name) return {false, app::upperAscii(record.line(1)), {}};
+  // Without the padding: "STRASSE" from the six letters of "STRAßE" ties with "strasse".
+  if (order == LabelOrder::Name) return {false, app::foldedLetters(app::withoutTrailingSpaces(record.line(1))), {}};
   std::array<std::string, db::LinesPerRecord> lines;
   for (int k = 1; k <= db::LinesPerRecord; ++k) lines[static_cast<std::size_t>(k - 1)] = record.line(k);
   std::string zip = postnet::findAddressZip(lines);

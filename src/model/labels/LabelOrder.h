@@ -16,7 +16,8 @@ std::string_view labelOrderWord(LabelOrder order);
 
 // The record numbers (of records[n - 1]) in the order: by ZIP as the bar code reads it (its
 // five digits, then the four after them), records without a ZIP after the rest; by name,
-// line 1 without regard to case; ties, and every record in list order, as they came.
+// line 1 with case and accents set aside as the search sets them aside; ties, and every
+// record in list order, as they came.
 std::vector<long long> inLabelOrder(std::vector<long long> numbers, const std::vector<db::AddressRecord>& records,
                                     LabelOrder order);
 
