@@ -4,7 +4,9 @@
 #include "platform/DirectoryLock.h"
 #include "support/CaseLabel.h"
 #include "support/CommandRun.h"
+#include "support/ShellOutput.h"
 #include "support/TempDir.h"
+#include "support/Tmux.h"
 
 namespace markat::test {
 namespace {
@@ -52,18 +54,45 @@ TEST(PortCommand, ListingSaysWhichLinesOfTheFileItLeftOut) {
 
 // A line of the file goes to the terminal without the bytes it would obey: ESC and BEL of
 // this one would retitle and clear it.
-TEST(PortCommand, ALineWithControlBytesIsShownWithoutThem) {
+struct PortsFileReaderCase {
+  const char* name;
+  // What the reader of the directory's ports file said on its error output.
+  std::string (*said)(const TempDir& dir);
+};
+
+std::string saidBy(const TempDir& dir, const std::vector<std::string>& words) {
+  return runMarkatCommand(dir.path(), words).err;
+}
+// The full-screen program tells of the file before it takes the terminal.
+std::string saidAtStartUp(const TempDir& dir) {
+  return shellOutput("(cd " + shellQuote(dir.path()) + " && " + shellQuote(MARKAT_BINARY) + " </dev/null >/dev/null)");
+}
+
+class PortsFileLine : public ::testing::TestWithParam<PortsFileReaderCase> {};
+
+// A line that would retitle and clear the terminal is shown, by everything that reads the
+// file, without its control bytes (C1 controls in UTF-8 included).
+TEST_P(PortsFileLine, WithControlBytesIsShownWithoutThem) {
   TempDir dir;
+  dir.write("ADDRESS.LST", std::string(150, 'A'));
   dir.write("MARKAT.PRT", "\x1b]2;TITLE\x07\x1b[2J=1\nLPT1=\xc2\x9b" "2J\n");
-  CommandResult result = runMarkatCommand(dir.path(), {"port"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.err.find("MARKAT.PRT line 1: ?]2;TITLE??[2J=1: "), std::string::npos) << result.err;
-  for (std::size_t i = 0; i < result.err.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(result.err[i]);
+  const std::string said = GetParam().said(dir);
+  EXPECT_NE(said.find("MARKAT.PRT line 1: ?]2;TITLE??[2J=1: "), std::string::npos) << said;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(said[i]);
     EXPECT_TRUE(byte >= 0x20 || byte == '\n') << "byte " << i;
-    EXPECT_FALSE(byte == 0xc2 && i + 1 < result.err.size() && static_cast<unsigned char>(result.err[i + 1]) == 0x9b);
+    EXPECT_FALSE(byte == 0xc2 && i + 1 < said.size() && static_cast<unsigned char>(said[i + 1]) == 0x9b);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, PortsFileLine,
+    ::testing::Values(PortsFileReaderCase{"Port", [](const TempDir& dir) { return saidBy(dir, {"port"}); }},
+                      PortsFileReaderCase{"Render", [](const TempDir& dir) { return saidBy(dir, {"render", "no.prn"}); }},
+                      PortsFileReaderCase{"Envelopes",
+                                          [](const TempDir& dir) { return saidBy(dir, {"envelopes", "--to", "x.prn"}); }},
+                      PortsFileReaderCase{"StartUp", saidAtStartUp}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A file of many bad lines is no ports file: it is refused whole, in one line.
 TEST(PortCommand, AFileOverSixtyFourKibibytesIsRefusedWhole) {

@@ -9,6 +9,7 @@
 #include "model/render/StalePages.h"
 #include "support/CommandRun.h"
 #include "support/ShellOutput.h"
+#include "support/Tmux.h"
 #include "support/TempDir.h"
 
 namespace markat::test {
@@ -54,26 +55,42 @@ struct BombCase {
   std::string said;
 };
 
+// markat render in a shell under a limit on its address space (none under the
+// sanitizers, whose runtime needs all of it): what it said, then "status N".
+std::string renderUnderMemoryLimit(const TempDir& dir, const std::vector<std::string>& words) {
+  std::string command = "(";
+#ifndef __SANITIZE_ADDRESS__
+  command += "ulimit -v 400000; ";
+#endif
+  command += "cd " + shellQuote(dir.path()) + " && " + shellQuote(MARKAT_BINARY) + " render";
+  for (const std::string& word : words) command += " " + shellQuote(word);
+  return shellOutput(command + " 2>&1; echo status $?)");
+}
+
 class RenderBomb : public ::testing::TestWithParam<BombCase> {};
 
 // A few bytes can ask for pages without end: the rendering stops at its bound, says so,
-// and ends with status 1.
+// and ends with status 1, in bounded memory.
 TEST_P(RenderBomb, StopsAtTheBoundWithAMessageAndStatusOne) {
   TempDir dir;
   dir.write("bomb.prn", GetParam().capture);
-  std::vector<std::string> words = {"render"};
-  words.insert(words.end(), GetParam().options.begin(), GetParam().options.end());
+  std::vector<std::string> words = GetParam().options;
   words.push_back("bomb.prn");
-  CommandResult result = runMarkatCommand(dir.path(), words);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(holds(result.err, GetParam().said)) << result.err;
+  const std::string said = renderUnderMemoryLimit(dir, words);
+  EXPECT_TRUE(holds(said, GetParam().said + "\nstatus 1\n")) << said;
+  EXPECT_FALSE(holds(said, "bad_alloc")) << said;
 }
+
+const std::string kPdfStopped = "holds more than 10000 pages: rendering stopped there";
+const std::string kPngStopped = "holds more than 1000 pages: rendering stopped there";
 
 INSTANTIATE_TEST_SUITE_P(
     Bombs, RenderBomb,
-    ::testing::Values(BombCase{"FormFeedsToPdf", "\x1b""E" + std::string(20000, '\f'), {}, "holds more than 10000 pages"},
+    ::testing::Values(BombCase{"FormFeedsToPdf", "\x1b""E" + std::string(20000, '\f'), {}, kPdfStopped},
+                      BombCase{"MegabyteOfFormFeedsToPdf", "\x1b""E" + std::string(1 << 20, '\f'), {}, kPdfStopped},
+                      BombCase{"TenMegabytesOfFormFeedsToPdf", "\x1b""E" + std::string(10 << 20, '\f'), {}, kPdfStopped},
                       BombCase{"FormFeedsToPng", "\x1b""E" + std::string(1500, '\f'), {"--dpi", "72", "--output", "b.png"},
-                               "holds more than 1000 pages"}),
+                               kPngStopped}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderBounds, TheFirstTenThousandPagesAreWrittenAndNoMore) {
@@ -102,9 +119,7 @@ TEST(RenderBounds, AnEndlessInputRunsOutOfMemoryWithAMessage) {
   GTEST_SKIP() << "the sanitizers' runtime needs an address space without a limit";
 #endif
   TempDir dir;
-  const std::string command = "(ulimit -v 400000; cd " + dir.path() + " && " + MARKAT_BINARY +
-                              " render --output zero.pdf /dev/zero 2>&1; echo status $?)";
-  const std::string said = shellOutput(command);
+  const std::string said = renderUnderMemoryLimit(dir, {"--output", "zero.pdf", "/dev/zero"});
   EXPECT_TRUE(holds(said, "markat render: not enough memory to read /dev/zero\nstatus 1")) << said;
 }
 
