@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +142,25 @@ int main(int argc, char** argv) {
   const auto captured = std::filesystem::file_size(dir + "/envelopes.prn");
   const auto imbCaptured = std::filesystem::file_size(dir + "/imb.prn");
 
+  // Onto a capture of 24 MB of earlier jobs: a job is taken whole, even under kill -9, by
+  // copying the capture beside it with the job after it, syncing the copy and renaming it
+  // over the capture; cp of the capture, and cp + sync + mv, are the yardsticks.
+  std::string job;
+  {
+    std::ifstream in(dir + "/envelopes.prn", std::ios::binary);
+    job.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string earlier;
+  while (earlier.size() < (24u << 20)) earlier += job;
+  std::vector<double> ontoMs, cpMs, cpSyncMoveMs;
+  for (int r = 0; r < 3 * runs; ++r) {
+    writeFile(dir + "/grown.prn", earlier);
+    ontoMs.push_back(timedRun(dir, {MARKAT_BINARY, "envelopes", "--to", "grown.prn"}));
+    cpMs.push_back(timedRun(dir, {"cp", "grown.prn", "copy.prn"}));
+    cpSyncMoveMs.push_back(cpMs.back() + timedRun(dir, {"sync", "copy.prn"}) +
+                           timedRun(dir, {"mv", "copy.prn", "grown.prn"}));
+  }
+
   // A 40 KiB photo is 54,616 characters of base64.
   writeFile(dir + "/photos.vcf", vCardsWithPhotos(2500, (40 * 1024 + 2) / 3 * 4));
   const auto photoBytes = std::filesystem::file_size(dir + "/photos.vcf");
@@ -174,6 +194,12 @@ int main(int argc, char** argv) {
               static_cast<std::uintmax_t>(captured));
   std::printf("  markat envelopes, IMb     %8.1f ms  (%ju bytes; %.2fx POSTNET, goal within 1.2x)\n", median(imbMs),
               static_cast<std::uintmax_t>(imbCaptured), median(imbMs) / median(envelopesMs));
+  std::printf("250 envelopes onto a capture of %ju bytes (median of %d):\n", static_cast<std::uintmax_t>(earlier.size()),
+              3 * runs);
+  std::printf("  markat envelopes          %8.1f ms  (%.1f ms more than to a new capture)\n", median(ontoMs),
+              median(ontoMs) - median(envelopesMs));
+  std::printf("  cp of the grown capture   %8.1f ms\n", median(cpMs));
+  std::printf("  cp + sync + mv of it      %8.1f ms  (the same durability by hand)\n", median(cpSyncMoveMs));
   std::filesystem::remove_all(dir);
   return 0;
 }
