@@ -23,7 +23,10 @@ std::string imbRasterGraphic(const imb::ImbBars& bars) {
                       std::string(pcl::DeltaRowCompression);
   std::string_view seed;
   for (const std::string& row : rows) {
-    block += row == seed ? std::string(pcl::RepeatedRow) : pcl::rasterRow(deltaRow(seed, row));
+    if (row == seed)
+      block += pcl::RepeatedRow;
+    else
+      block += pcl::rasterRow(deltaRow(seed, row));
     seed = row;
   }
   // Some printers keep the method past the raster's end: the job's other rasters are unencoded.
