@@ -6,10 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "support/CommandRun.h"
 #include "support/ScreenSessionHelpers.h"
 #include "support/Session.h"
+#include "support/ShellOutput.h"
 #include "support/TempDir.h"
+#include "support/Tmux.h"
 
 namespace markat::test {
 namespace {
@@ -102,6 +107,42 @@ TEST(PlantedFile, AnotherUsersFileInAStickyDirectoryIsNeitherUsedNorRemoved) {
   ASSERT_EQ(::stat(dir.file("shared/contacts.csv").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(st.st_uid, 0u);
+}
+
+// The victim an ordinary user this time, who may write what the link points at: another
+// user's link at the temporary name is never followed, however the kernel's own guard
+// for sticky directories is set.
+TEST(PlantedFile, AnotherUsersLinkInAStickyDirectoryIsNotFollowedForAnOrdinaryUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  if (std::system("setpriv --reuid=nobody --regid=nogroup --clear-groups true") != 0)
+    GTEST_SKIP() << "setpriv cannot run a command as the user nobody";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string program = dir.file("markat");
+  std::filesystem::copy_file(MARKAT_BINARY, program);
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+  dir.write("ADDRESS.LST", kList);
+  ASSERT_EQ(::chmod(dir.file("ADDRESS.LST").c_str(), 0644), 0);
+  ASSERT_EQ(::mkdir(dir.file("shared").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(dir.file("shared").c_str(), 01777), 0);
+  // The user's own files: the export's old output and one the link points at.
+  for (const char* own : {"shared/contacts.csv", "shared/notes.txt"}) {
+    dir.write(own, std::string("private ") + own);
+    ASSERT_EQ(::chmod(dir.file(own).c_str(), 0600), 0);
+    ASSERT_EQ(::chown(dir.file(own).c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(::symlink(dir.file("shared/notes.txt").c_str(), dir.file("shared/contacts.csv.$$$").c_str()), 0);
+
+  const std::string said =
+      shellOutput("(cd " + shellQuote(dir.path()) + " && setpriv --reuid=nobody --regid=nogroup --clear-groups " +
+                  shellQuote(program) + " export --output shared/contacts.csv; echo status $?)");
+  EXPECT_NE(said.find("contacts.csv.$$$ is taken by a link"), std::string::npos) << said;
+  EXPECT_NE(said.find("status 1"), std::string::npos) << said;
+  EXPECT_EQ(dir.read("shared/notes.txt"), "private shared/notes.txt");
+  EXPECT_EQ(dir.read("shared/contacts.csv"), "private shared/contacts.csv");
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.file("shared/contacts.csv.$$$").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 }  // namespace
