@@ -88,6 +88,11 @@ std::string printJobTitle(std::string_view job) {
   return titleOf(jobs.empty() ? render::JobKind::Listing : jobs.front().kind);
 }
 
+bool isRenderingDestination(std::string_view destination) {
+  return destination == "print" || destination.starts_with("print:") || destination.starts_with("pdf:") ||
+         destination.starts_with("png:");
+}
+
 std::unique_ptr<platform::PrinterPort> openRenderingPort(const std::string& destination, const std::string& directory,
                                                          const render::PageOptions& pages) {
   if (destination == "print") return std::make_unique<CupsPrintPort>("", pages);

@@ -20,6 +20,10 @@ namespace markat::app {
 // kind of its first job.
 std::string printJobTitle(std::string_view job);
 
+// Whether the destination renders its jobs (pdf:, png:, print, print:QUEUE) rather than
+// passing their PCL on to a printer.
+bool isRenderingDestination(std::string_view destination);
+
 // The port a rendering destination leads to, FILE taken from the data directory when it
 // is relative; nullptr for a destination of any other kind. Throws IoError (Other) for a
 // queue that is not a queue name.

@@ -4,6 +4,7 @@
 #include "model/postnet/PostnetBarcode.h"
 #include "model/print/ImbBlock.h"
 #include "model/print/PclCommands.h"
+#include "model/render/PageSizes.h"
 
 namespace markat::labels {
 namespace {
@@ -23,13 +24,18 @@ std::optional<int> pclPaperCode(const Paper& paper) {
   return std::nullopt;
 }
 
+render::PageSize labelSheetPaper(const Paper& paper) {
+  if (auto code = pclPaperCode(paper)) return *render::pclPaper(*code);
+  return render::customPaper(paper.name, paper.widthPt, paper.heightPt);
+}
+
 double logicalPageOffset(const Paper& paper) { return paper.id == "A4" ? 71 * 720 / 300.0 : 180; }
 
 void writeLabelJob(const LabelPlan& plan, const LabelTemplate& t, const LabelJobOptions& options,
                    print::ByteSink& sink, const std::function<void(int sheet)>& sheetDone) {
   std::string head(pcl::Reset);
   if (options.pc8SymbolSet) head += pcl::Pc8SymbolSet;
-  head += pcl::paperSize(pclPaperCode(t.paper).value_or(2));
+  head += pcl::paperSize(pclPaperCode(t.paper).value_or(render::CustomPaperCode));
   head += pcl::leftOffsetRegistration(-logicalPageOffset(t.paper));
   head += pcl::TopMarginNone;
   head += pcl::PerforationSkipOff;

@@ -6,6 +6,7 @@
 
 #include "model/labels/LabelPlan.h"
 #include "model/print/ByteSink.h"
+#include "model/render/PageSizes.h"
 
 namespace markat::labels {
 
@@ -17,13 +18,17 @@ std::optional<int> pclPaperCode(const Paper& paper);
 // 1/4 in on US papers, 71 dots at 300 dpi on A4.
 double logicalPageOffset(const Paper& paper);
 
+// The template's paper as the renderer draws it.
+render::PageSize labelSheetPaper(const Paper& paper);
+
 struct LabelJobOptions {
   LabelFont font;
   bool pc8SymbolSet = false;
 };
 
 // Writes the whole job; sheetDone(n) after the n-th sheet (from 0) has gone to the sink.
-// The template's paper must have a pclPaperCode.
+// A paper without a pclPaperCode is selected as a paper of the job's own size, which only
+// the renderer told it (labelSheetPaper) draws: such a job is for rendered destinations.
 void writeLabelJob(const LabelPlan& plan, const LabelTemplate& t, const LabelJobOptions& options,
                    print::ByteSink& sink, const std::function<void(int sheet)>& sheetDone = [](int) {});
 

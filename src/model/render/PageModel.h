@@ -1,6 +1,7 @@
 #pragma once
 // Pages as the printer prints them: text runs and raster rectangles, positions in inches
 // from the page's top-left corner.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct Job {
 struct PageOptions {
   PageSize envelope = defaultEnvelope();
   PageSize paper = defaultPaper();
+  std::optional<PageSize> customPaper;  // what ESC "&l101A" selects, when the job has one
 };
 
 }  // namespace markat::render

@@ -1,6 +1,7 @@
 #include "model/render/PageSizes.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace markat::render {
 namespace {
@@ -38,6 +39,12 @@ std::optional<PageSize> findPageSize(PageKind kind, std::string_view name) {
 
 const PageSize& defaultEnvelope() { return pageSizes()[0]; }
 const PageSize& defaultPaper() { return pageSizes()[7]; }
+
+PageSize customPaper(std::string name, double widthPt, double heightPt) {
+  char media[96];
+  std::snprintf(media, sizeof media, "custom_markat_%.4gx%.4gin", widthPt / 72, heightPt / 72);
+  return {std::move(name), PageKind::Paper, widthPt / 72, heightPt / 72, media};
+}
 
 std::optional<PageSize> pclPaper(int code) {
   // Legal is a paper of label sheets only, not one of the listing papers.

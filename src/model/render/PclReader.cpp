@@ -56,8 +56,8 @@ struct Command {
 class Interpreter {
  public:
   Interpreter(std::string_view bytes, std::size_t begin, std::size_t end, const PageSize& size, JobKind kind,
-              std::size_t& pagesLeft)
-      : bytes_(bytes), begin_(begin), end_(end), pagesLeft_(pagesLeft) {
+              std::optional<PageSize> customPaper, std::size_t& pagesLeft)
+      : bytes_(bytes), begin_(begin), end_(end), customPaper_(std::move(customPaper)), pagesLeft_(pagesLeft) {
     job_.kind = kind;
     page_.size = size;
     // The printer's default text length: the page less half an inch at the top and the
@@ -176,7 +176,8 @@ class Interpreter {
       }
     }
     if (c.parameter == '&' && c.group == 'l' && c.final == 'A') {
-      std::optional<PageSize> paper = pclPaper(static_cast<int>(v));
+      std::optional<PageSize> paper =
+          static_cast<int>(v) == CustomPaperCode ? customPaper_ : pclPaper(static_cast<int>(v));
       if (!c.value.present || !paper) return false;
       closeRun();
       if (marked()) pushPage();
@@ -403,6 +404,7 @@ class Interpreter {
 
   std::string_view bytes_;
   std::size_t begin_, end_;
+  std::optional<PageSize> customPaper_;
   std::size_t& pagesLeft_;  // of all the jobs read together
   Job job_;
   Page page_;
@@ -507,7 +509,7 @@ std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options, std
     if (pagesLeft == 0) break;
     JobKind kind = kindOf(bytes.substr(begin, end - begin));
     Interpreter interpreter(bytes, begin, end, kind == JobKind::Envelope ? options.envelope : options.paper, kind,
-                            pagesLeft);
+                            options.customPaper, pagesLeft);
     jobs.push_back(interpreter.run());
   }
   return jobs;

@@ -12,6 +12,7 @@
 #include "model/settings/PortsFile.h"
 #include "model/settings/Settings.h"
 #include "model/text/Counted.h"
+#include "program/RenderingPorts.h"
 #include "program/commands/ChosenRecords.h"
 #include "program/commands/CommandBarcodes.h"
 #include "program/commands/CommandArguments.h"
@@ -176,11 +177,15 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   }
 
   Settings settings = files.get().exists(ConfigFile) ? parseSettings(files.get().readFile(ConfigFile)) : Settings{};
-  CommandPrinterPorts ports(context, to, printerOptionsOf(portsFile.ports));
+  PrinterOptions printer = printerOptionsOf(portsFile.ports);
+  // A sheet on a paper of its own is drawn on it by the renderer, which a PCL printer is not.
+  if (!labels::pclPaperCode(sheet.paper)) printer.pages.customPaper = labels::labelSheetPaper(sheet.paper);
+  CommandPrinterPorts ports(context, to, printer);
   const std::string destination = ports.destination(portNumber(settings.printerPort));
-  if (!labels::pclPaperCode(sheet.paper))
+  if (!labels::pclPaperCode(sheet.paper) && !isRenderingDestination(destination))
     throw CommandFailure("the labels of " + labels::templateName(sheet) + " are on " + sheet.paper.name +
-                         " paper, which a PCL printer cannot be told to take; only US Letter, A4 and US Legal print");
+                         " paper, which a PCL printer cannot be told to take (only US Letter, A4 and US Legal): "
+                         "print them to pdf:FILE, png:FILE or print:QUEUE with --to");
 
   labels::LabelJobOptions options;
   options.font = labels::labelFontOf(settings.fontCode);

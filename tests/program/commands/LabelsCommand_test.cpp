@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"copies_101", {"--copies", "101"}, 2, {"--copies takes a number from 1 to 100"}},
         RefusalCase{"sort_word", {"--sort", "city"}, 2, {"--sort takes list, name or zip"}},
         RefusalCase{"paper_of_its_own", {"--template-file", kFixtures + "/installed/fixture-templates.xml",
-                                          "--template", "Acme Big 300"}, 1, {"Other paper", "only US Letter, A4"}},
+                                          "--template", "Acme Big 300"}, 1, {"Other paper", "only US Letter, A4", "print them to pdf:FILE"}},
         RefusalCase{"unusable", {"--template-file", kFixtures + "/installed/fixture-templates.xml", "--template",
                                  "Acme ROLL"}, 1, {"cannot take an address: it has no Layout"}}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -469,6 +469,26 @@ TEST(LabelsCommand, TheIntelligentMailBarcodeTakesASerialALabelWhereItFits) {
   EXPECT_TRUE(holds(missing.err, "mailer-id")) << missing.err;
   EXPECT_EQ(missing.err.find("no bar code"), missing.err.rfind("no bar code")) << missing.err;
   EXPECT_EQ(barsOf("missing.prn"), 0u);
+}
+
+// A sheet on a paper no PCL printer can be told of goes to the rendered destinations,
+// drawn on its own paper.
+TEST(LabelsCommand, ASheetOnAPaperOfItsOwnIsRenderedOnIt) {
+  TempDir dir;
+  dir.write("MARKAT.CFG", settingsWith("C", "N"));
+  dir.write("ADDRESS.LST", numberedList(3));
+  const std::vector<std::string> words{"--template-file", kFixtures + "/installed/fixture-templates.xml",
+                                       "--template", "Acme Big 300", "--to"};
+  std::vector<std::string> toPdf = words;
+  toPdf.push_back("pdf:big.pdf");
+  CommandResult result = labelsIn(dir, toPdf, {kFixtures + "/installed", "", {}});
+  ASSERT_EQ(result.status, 0) << result.err;
+  // 30 pc by 20 cm.
+  std::string info = shellOutput("pdfinfo " + dir.file("big.pdf"));
+  EXPECT_TRUE(holds(info, "360 x 566.929 pts")) << info;
+  std::vector<Word> lines = linesOf(pdfWords(dir.file("big.pdf")));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().text, "NAME 1");
 }
 
 }  // namespace
