@@ -19,12 +19,26 @@ std::optional<std::string> barcodeNotice(const app::ImbSettings& settings) {
   return std::nullopt;
 }
 
+namespace {
+
+bool takesSerials(const app::ImbSettings& settings, bool barCodesOn, std::uint64_t pieces) {
+  return barCodesOn && settings.kind == app::BarcodeKind::Imb && !app::missingImbField(settings) && pieces > 0;
+}
+
+}  // namespace
+
 JobBarcodes startJobBarcodes(platform::FileSystem& files, const app::ImbSettings& settings, bool barCodesOn,
                              std::uint64_t pieces) {
   JobBarcodes barcodes;
   barcodes.kind = settings.kind;
-  if (barCodesOn && settings.kind == app::BarcodeKind::Imb && !app::missingImbField(settings) && pieces > 0)
-    barcodes.serials = app::reserveSerials(files, settings, pieces);
+  if (takesSerials(settings, barCodesOn, pieces)) barcodes.serials = app::reserveSerials(files, settings, pieces);
+  return barcodes;
+}
+
+JobBarcodes nextJobBarcodes(const app::ImbSettings& settings, bool barCodesOn) {
+  JobBarcodes barcodes;
+  barcodes.kind = settings.kind;
+  if (takesSerials(settings, barCodesOn, 1)) barcodes.serials = app::nextSerials(settings, 1);
   return barcodes;
 }
 

@@ -38,4 +38,8 @@ std::optional<std::string> barcodeNotice(const app::ImbSettings& settings);
 JobBarcodes startJobBarcodes(platform::FileSystem& files, const app::ImbSettings& settings, bool barCodesOn,
                              std::uint64_t pieces);
 
+// The bar code the job's next piece would carry, for measuring it before the job: no
+// serial is taken.
+JobBarcodes nextJobBarcodes(const app::ImbSettings& settings, bool barCodesOn);
+
 }  // namespace markat::print

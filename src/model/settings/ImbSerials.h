@@ -18,6 +18,9 @@ struct ImbSerialRange {
   std::string tracking(std::uint64_t piece) const;
 };
 
+// The next serials for a job of pieces, as the file has them, taking none.
+ImbSerialRange nextSerials(const ImbSettings& settings, std::uint64_t pieces);
+
 // Takes the next serials for a job of pieces and stores the serial after them, synced,
 // before the job sends its first byte: a crash or a kill can skip numbers but never
 // print one twice. The settings are those read from the file, with no field missing.

@@ -86,10 +86,14 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   const auto envelopeOf = [&](long long n) {
     return print::forStoredRecord(records[static_cast<std::size_t>(n - 1)], settings, returnAddress, attention);
   };
-  // Told before anything is sent, and printed all the same.
-  for (long long n : numbers)
-    if (auto warning = render::envelopeFitWarning(envelopeOf(n), printer.pages.envelope))
-      std::fprintf(context.err, "record %lld: %s\n", n, warning->c_str());
+  // Told before anything is sent, and printed all the same; measured with the bar code
+  // each envelope carries.
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    print::EnvelopeJob job = envelopeOf(numbers[i]);
+    barcodes.apply(job, i);
+    if (auto warning = render::envelopeFitWarning(job, printer.pages.envelope))
+      std::fprintf(context.err, "record %lld: %s\n", numbers[i], warning->c_str());
+  }
   const HandedOverJob handedOver = runEnvelopeJob(
       numbers,
       [&](long long n) {

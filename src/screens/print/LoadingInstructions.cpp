@@ -1,5 +1,6 @@
 #include "screens/print/LoadingInstructions.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -46,10 +47,13 @@ bool showLoadingInstructions(app::RunState& state, LoadingVariant variant, const
   // envelope would not fit.
   if (auto notice = barcodeNotice(state)) {
     app::put(s, 23, TextColumn, app::Colour::Notice, " " + *notice + " ");
-  } else if (const auto warning = render::envelopeFitWarning(envelope, state.envelope)) {
+  } else if (const auto warning = render::envelopeFitWarning(withNextBarcode(state, envelope), state.envelope)) {
     s.setColour(app::Colour::Normal);
     s.clearRows(23, 23);
-    app::put(s, 23, BoxColumn, app::Colour::Bright, warning->substr(0, platform::ScreenCols - BoxColumn + 1));
+    // Moved left as far as it needs to be read whole.
+    const int length = static_cast<int>(std::min<std::size_t>(warning->size(), platform::ScreenCols));
+    app::put(s, 23, std::min(BoxColumn, platform::ScreenCols - length + 1), app::Colour::Bright,
+             warning->substr(0, static_cast<std::size_t>(length)));
   }
   s.setColour(app::Colour::Normal);
   // A wait for any key: a key without a character prints too; only Q aborts.

@@ -19,6 +19,11 @@ void giveBarcode(app::RunState& state, EnvelopeJob& job) {
   startJobBarcodes(state.files, app::readImbSettings(state.files).settings, job.printBarCode, 1).apply(job, 0);
 }
 
+EnvelopeJob withNextBarcode(app::RunState& state, EnvelopeJob job) {
+  nextJobBarcodes(app::readImbSettings(state.files).settings, job.printBarCode).apply(job, 0);
+  return job;
+}
+
 StepBoundary hotKeyBoundary(app::RunState& state) {
   return [&keyboard = state.keyboard] { keyboard.checkpoint(); };
 }

@@ -23,6 +23,10 @@ std::optional<std::string> barcodeNotice(app::RunState& state);
 // before anything is sent.
 void giveBarcode(app::RunState& state, EnvelopeJob& job);
 
+// The job with the bar code it would print with, no serial taken: what is measured
+// against the envelope before the key that prints.
+EnvelopeJob withNextBarcode(app::RunState& state, EnvelopeJob job);
+
 // A hot key pressed while the printout is sent acts here and abandons it.
 StepBoundary hotKeyBoundary(app::RunState& state);
 

@@ -20,6 +20,7 @@ struct FitCase {
   double top = 2.2, left = 4.0;
   bool barCode = true;
   std::string attention;
+  std::string imbTracking;  // an Intelligent Mail barcode in place of POSTNET
   std::optional<std::string> warning;
 };
 void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
@@ -50,6 +51,15 @@ std::vector<FitCase> fitCases() {
                          "the bar code runs past the right edge of a #10 envelope at these margins");
   bars.left = 7.9;
   cases.push_back(bars);
+  // 2.9 in of Intelligent Mail bars against 1.4 in of POSTNET for the same ZIP.
+  FitCase postnet = fitCase("PostnetAtSevenPointThreeOnA10", kJane, "10", std::nullopt);
+  postnet.left = 7.3;
+  cases.push_back(postnet);
+  FitCase imb = fitCase("IntelligentMailAtSevenPointThreeOnA10", kJane, "10",
+                        "the bar code runs past the right edge of a #10 envelope at these margins");
+  imb.left = 7.3;
+  imb.imbTracking = "00270567094000000100";
+  cases.push_back(imb);
   FitCase attention = fitCase("LongAttentionLineOnA7", kJane, "A7",
                               "the attention line runs past the right edge of an A7 envelope at these margins");
   attention.attention = std::string(70, 'M');
@@ -77,6 +87,10 @@ TEST_P(EnvelopeFit, IsToldWhenAPartRunsOffTheEnvelope) {
   job.leftMarginInches = c.left;
   job.printBarCode = c.barCode;
   job.attentionText = c.attention;
+  if (!c.imbTracking.empty()) {
+    job.barcodeKind = app::BarcodeKind::Imb;
+    job.imbTracking = c.imbTracking;
+  }
   EXPECT_EQ(envelopeFitWarning(job, *findPageSize(PageKind::Envelope, c.envelope)), c.warning);
 }
 

@@ -412,6 +412,21 @@ TEST(EnvelopesCommand, EnvelopesThatDoNotFitTheEnvelopeAreToldAndStillSent) {
   EXPECT_TRUE(holds(result.err, "sent 2 envelopes to out.prn")) << result.err;
 }
 
+// The Intelligent Mail bars are twice POSTNET's length: measured as they print.
+TEST(EnvelopesCommand, IntelligentMailBarsThatRunOffTheEnvelopeAreTold) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", listBytes({{"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345"}}));
+  dir.write("MARKAT.CFG", "ADDRESS.LST\r\nN\r\nLPT1:\r\nC\r\nR\r\n7.3\r\n2.2\r\nY\r\n");
+  CommandResult postnet = runMarkatCommand(dir.path(), {"envelopes", "--to", "postnet.prn"});
+  EXPECT_FALSE(holds(postnet.err, "record 1:")) << postnet.err;
+  dir.write("MARKAT.IMB", "kind=imb\nbarcode-id=00\nservice-type=270\nmailer-id=567094\nserial=000000100\n");
+  CommandResult imb = runMarkatCommand(dir.path(), {"envelopes", "--to", "imb.prn"});
+  EXPECT_EQ(imb.status, 0) << imb.err;
+  EXPECT_TRUE(holds(imb.err, "record 1: the bar code runs past the right edge of a #10 envelope at these margins\n"))
+      << imb.err;
+  EXPECT_TRUE(holds(imb.err, "sent 1 envelope to imb.prn")) << imb.err;
+}
+
 TEST(EnvelopesCommand, AJobThatFailsAsItIsHandedOverCountsNothingAsSent) {
   TempDir dir;
   dir.write("ADDRESS.LST", kList);

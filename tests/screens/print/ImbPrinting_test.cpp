@@ -89,6 +89,21 @@ TEST_P(ImbPrinting, TheLastSerialIsToldAndTheNextStartsAtZero) {
   EXPECT_EQ(session.dir.read("MARKAT.IMB"), "kind=imb\nbarcode-id=00\nservice-type=270\nmailer-id=567094\nserial=000000000\n");
 }
 
+// Measured with its own bars, which are twice POSTNET's length, and without taking a
+// serial: the one envelope printed takes one.
+TEST_P(ImbPrinting, BarsThatRunOffTheEnvelopeAreToldBeforeTheKey) {
+  session.dir.write("MARKAT.CFG", "ADDRESS.LST\r\nN\r\nLPT1:\r\nC\r\nR\r\n7.3\r\n2.2\r\nY\r\n");
+  session.dir.write("MARKAT.IMB", kImb);
+  printOnce([](const Screen& s) {
+    // Moved left of the box by a column to be read whole.
+    test::expectCells(s, 23, 9, "the bar code runs past the right edge of a #10 envelope at these margins", 15, 0);
+  });
+  run();
+  ASSERT_EQ(session.printers.jobs.size(), 1u);
+  EXPECT_NE(session.printers.jobs[0].find(imbBlockOf("00270567094000000100")), std::string::npos);
+  EXPECT_EQ(session.dir.read("MARKAT.IMB"), "kind=imb\nbarcode-id=00\nservice-type=270\nmailer-id=567094\nserial=000000101\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, ImbPrinting, testing::ValuesIn(kRoutes),
                          [](const testing::TestParamInfo<Route>& info) { return std::string(info.param.name); });
 
