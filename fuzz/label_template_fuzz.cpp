@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(inner.width > 0 && inner.height > 0) || labelsPerSheet(t) <= 0) std::abort();
     // Two labels of one address from the sheet's last label on, as printing lays them out.
     LabelAddress address{1, {"JANE DOE", "1 MAIN ST", "SPRINGFIELD IL 62704", "", ""}};
-    planLabels(t, {address}, 2, labelsPerSheet(t), labelFontOf("C"), app::BarcodeKind::Postnet);
+    planLabels(t, {address}, 2, labelsPerSheet(t), labelFontOf("C"), markat::app::BarcodeKind::Postnet);
   }
   findTemplate(database, "Avery 5160");
   matchingTemplates(database, "a");
