@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,12 @@ bool isUnreachable(int errnum) {
 }
 
 }  // namespace
+
+bool isDevicePath(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return path.starts_with("/dev/");
+  return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
+}
 
 DevicePort::DevicePort(std::string path, int stallTimeoutMs) : path_(std::move(path)), stallTimeoutMs_(stallTimeoutMs) {
   openDevice();

@@ -10,6 +10,10 @@ namespace markat::platform {
 // How long a device may refuse further bytes before it counts as not responding.
 constexpr int DeviceStallTimeoutMs = 30000;
 
+// A character device or a named pipe takes bytes as they come; a missing node under /dev
+// is a printer that is unplugged, never a capture file to create there.
+bool isDevicePath(const std::string& path);
+
 class DevicePort : public PrinterPort {
  public:
   // Opens the device at once: one with nobody at the other end is not responding.

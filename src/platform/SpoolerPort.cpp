@@ -230,11 +230,13 @@ bool isQueueName(std::string_view name) {
   return true;
 }
 
-SpoolerPort::SpoolerPort(std::string queue, JobTitle titleOf, int timeoutMs)
-    : queue_(std::move(queue)), titleOf_(std::move(titleOf)), timeoutMs_(timeoutMs) {
-  if (!queue_.empty() && !isQueueName(queue_))
-    throw IoError(IoCondition::Other, "lp:" + queue_, "not a print queue name");
+std::optional<QueueName> QueueName::of(std::string_view name) {
+  if (!isQueueName(name)) return std::nullopt;
+  return QueueName(name);
 }
+
+SpoolerPort::SpoolerPort(QueueName queue, JobTitle titleOf, int timeoutMs)
+    : queue_(queue.text()), titleOf_(std::move(titleOf)), timeoutMs_(timeoutMs) {}
 
 void SpoolerPort::finish() {
   const std::string destination = queue_.empty() ? "lp" : "lp:" + queue_;

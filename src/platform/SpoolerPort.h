@@ -2,6 +2,7 @@
 // The system print spooler (CUPS) as a printer: each finished job goes to `lp` as a raw
 // job, started with an argument vector, never through a shell.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,11 +23,26 @@ using JobTitle = std::function<std::string(std::string_view job)>;
 // name that can be neither an option of lp nor anything a shell would read.
 bool isQueueName(std::string_view name);
 
+// A print queue, checked once where it is read: the spooler and CUPS take no other.
+class QueueName {
+ public:
+  // The default queue.
+  QueueName() = default;
+  // Nothing for a name isQueueName refuses.
+  static std::optional<QueueName> of(std::string_view name);
+
+  // Empty for the default queue.
+  const std::string& text() const { return text_; }
+  bool operator==(const QueueName&) const = default;
+
+ private:
+  explicit QueueName(std::string_view name) : text_(name) {}
+  std::string text_;
+};
+
 class SpoolerPort : public PrinterPort {
  public:
-  // An empty queue is the spooler's default destination. Throws IoError (Other) for a
-  // queue that is not a queue name.
-  explicit SpoolerPort(std::string queue, JobTitle titleOf = {}, int timeoutMs = SpoolerTimeoutMs);
+  explicit SpoolerPort(QueueName queue = {}, JobTitle titleOf = {}, int timeoutMs = SpoolerTimeoutMs);
   // The job is collected here; an abandoned job is never handed over.
   void write(std::string_view bytes) override { job_.append(bytes); }
   // Runs `lp -o raw [-t TITLE] [-d QUEUE]` with the job on its standard input. A

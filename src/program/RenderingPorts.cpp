@@ -2,7 +2,6 @@
 
 #include "model/render/PclReader.h"
 #include "model/render/StalePages.h"
-#include "platform/SpoolerPort.h"
 
 namespace markat::app {
 namespace {
@@ -62,11 +61,8 @@ void RenderedFilePort::finish() {
   job_.clear();
 }
 
-CupsPrintPort::CupsPrintPort(std::string queue, render::PageOptions pages, render::PrintWaits waits)
-    : queue_(std::move(queue)), pages_(std::move(pages)), waits_(std::move(waits)) {
-  if (!queue_.empty() && !platform::isQueueName(queue_))
-    throw platform::IoError(platform::IoCondition::Other, "print:" + queue_ + " is not a print queue name");
-}
+CupsPrintPort::CupsPrintPort(platform::QueueName queue, render::PageOptions pages, render::PrintWaits waits)
+    : queue_(queue.text()), pages_(std::move(pages)), waits_(std::move(waits)) {}
 
 void CupsPrintPort::finish() {
   render::JobKind kind{};
@@ -89,26 +85,25 @@ std::string printJobTitle(std::string_view job) {
 }
 
 bool isRenderingDestination(std::string_view destination) {
-  return destination == "print" || destination.starts_with("print:") || destination.starts_with("pdf:") ||
-         destination.starts_with("png:");
+  const std::optional<Destination> read = readDestination(destination).destination;
+  return read && (std::holds_alternative<PdfFile>(*read) || std::holds_alternative<PngFile>(*read) ||
+                  std::holds_alternative<PrintQueue>(*read));
+}
+
+std::unique_ptr<platform::PrinterPort> openRenderingPort(const Destination& destination,
+                                                         const render::PageOptions& pages) {
+  if (const auto* print = std::get_if<PrintQueue>(&destination))
+    return std::make_unique<CupsPrintPort>(print->queue, pages);
+  if (const auto* pdf = std::get_if<PdfFile>(&destination))
+    return std::make_unique<RenderedFilePort>(render::OutputFormat::Pdf, pdf->file, pdf->path, pages);
+  if (const auto* png = std::get_if<PngFile>(&destination))
+    return std::make_unique<RenderedFilePort>(render::OutputFormat::Png, png->file, png->path, pages);
+  return nullptr;
 }
 
 std::unique_ptr<platform::PrinterPort> openRenderingPort(const std::string& destination, const std::string& directory,
                                                          const render::PageOptions& pages) {
-  if (destination == "print") return std::make_unique<CupsPrintPort>("", pages);
-  if (destination.starts_with("print:")) return std::make_unique<CupsPrintPort>(destination.substr(6), pages);
-  struct FileKind {
-    const char* prefix;
-    render::OutputFormat format;
-  };
-  for (FileKind kind : {FileKind{"pdf:", render::OutputFormat::Pdf}, FileKind{"png:", render::OutputFormat::Png}}) {
-    if (!destination.starts_with(kind.prefix)) continue;
-    std::string file = destination.substr(4);
-    if (file.empty()) throw platform::IoError(platform::IoCondition::Other, destination + " names no file");
-    std::string path = file.starts_with('/') ? file : (directory.empty() ? "." : directory) + "/" + file;
-    return std::make_unique<RenderedFilePort>(kind.format, file, path, pages);
-  }
-  return nullptr;
+  return openRenderingPort(readableDestination(destination, directory), pages);
 }
 
 }  // namespace markat::app

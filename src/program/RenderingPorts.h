@@ -12,7 +12,9 @@
 
 #include "model/render/PageModel.h"
 #include "model/render/RenderClient.h"
+#include "model/settings/PortDestination.h"
 #include "platform/PrinterPort.h"
+#include "platform/SpoolerPort.h"
 
 namespace markat::app {
 
@@ -24,9 +26,12 @@ std::string printJobTitle(std::string_view job);
 // passing their PCL on to a printer.
 bool isRenderingDestination(std::string_view destination);
 
-// The port a rendering destination leads to, FILE taken from the data directory when it
-// is relative; nullptr for a destination of any other kind. Throws IoError (Other) for a
-// queue that is not a queue name.
+// The port a rendering destination (pdf:, png:, print) leads to; nullptr for a destination
+// of any other kind.
+std::unique_ptr<platform::PrinterPort> openRenderingPort(const Destination& destination,
+                                                         const render::PageOptions& pages);
+// The same for a destination as given, FILE taken from the data directory when it is
+// relative. Throws IoError (Other) for one that cannot be where a port leads.
 std::unique_ptr<platform::PrinterPort> openRenderingPort(const std::string& destination, const std::string& directory,
                                                          const render::PageOptions& pages);
 
@@ -55,8 +60,7 @@ class RenderedFilePort : public platform::PrinterPort {
 // printer not responding in CUPS's words, with the job's name.
 class CupsPrintPort : public platform::PrinterPort {
  public:
-  // An empty queue is CUPS's default destination.
-  CupsPrintPort(std::string queue, render::PageOptions pages, render::PrintWaits waits = {});
+  CupsPrintPort(platform::QueueName queue, render::PageOptions pages, render::PrintWaits waits = {});
   void write(std::string_view bytes) override { job_.append(bytes); }
   void finish() override;
   std::string handedOverAs() const override { return handedOverAs_; }

@@ -1,7 +1,5 @@
 #include "program/SystemPrinterPorts.h"
 
-#include <sys/stat.h>
-
 #include "model/settings/PortDestination.h"
 #include "program/RenderingPorts.h"
 #include "platform/CaptureFilePort.h"
@@ -14,14 +12,6 @@ namespace markat::app {
 using namespace platform;
 
 namespace {
-
-// A device or a named pipe takes bytes as they come; a missing node under /dev is a
-// printer that is unplugged, never a capture file to create there.
-bool isDevicePath(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return path.starts_with("/dev/");
-  return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
-}
 
 // A fault of a channel, told by the destination the user gave; one that no key press
 // can mend gives the job up instead of ending the program.
@@ -57,39 +47,37 @@ class NamedPort : public PrinterPort {
   std::string destination_;
 };
 
+template <class... Kinds>
+struct Overloaded : Kinds... {
+  using Kinds::operator()...;
+};
+// clang 14 does not deduce an aggregate's arguments by itself.
+template <class... Kinds>
+Overloaded(Kinds...) -> Overloaded<Kinds...>;
+
 std::unique_ptr<PrinterPort> openChannel(const std::string& directory, const std::string& destination,
                                          const render::PageOptions& pages) {
-  if (auto rendering = openRenderingPort(destination, directory, pages)) return rendering;
-  if (destination == "lp") return std::make_unique<SpoolerPort>("", printJobTitle);
-  if (destination.starts_with("lp:")) {
-    std::string queue = destination.substr(3);
-    if (!isQueueName(queue)) throw IoError(IoCondition::Other, "not a print queue name");
-    return std::make_unique<SpoolerPort>(queue, printJobTitle);
-  }
-  if (destination.starts_with("socket:")) {
-    auto address = parseSocketAddress(std::string_view(destination).substr(7));
-    if (!address) throw IoError(IoCondition::Other, "not a HOST or HOST:PORT");
-    return std::make_unique<SocketPort>(*address);
-  }
-  std::string path = destination.starts_with('/') ? destination : directory + "/" + destination;
-  if (isDevicePath(path)) return std::make_unique<DevicePort>(path);
-  return std::make_unique<CaptureFilePort>(path);
-}
-
-// Whether openChannel would append the jobs to a file: no rendering, spooler or socket
-// destination, and no device or pipe.
-bool leadsToCaptureFile(const std::string& directory, const std::string& destination) {
-  if (destination == "print" || destination == "lp") return false;
-  for (const char* prefix : {"pdf:", "png:", "print:", "lp:", "socket:"})
-    if (destination.starts_with(prefix)) return false;
-  return !isDevicePath(destination.starts_with('/') ? destination : directory + "/" + destination);
+  const Destination read = readableDestination(destination, directory);
+  using Port = std::unique_ptr<PrinterPort>;
+  return std::visit(
+      Overloaded{
+          [](const LpQueue& lp) -> Port { return std::make_unique<SpoolerPort>(lp.queue, printJobTitle); },
+          [](const SocketPrinter& printer) -> Port { return std::make_unique<SocketPort>(printer.address); },
+          [](const Device& device) -> Port { return std::make_unique<DevicePort>(device.path); },
+          [](const CaptureFile& file) -> Port { return std::make_unique<CaptureFilePort>(file.path); },
+          // pdf:, png: and print
+          [&](const auto&) -> Port { return openRenderingPort(read, pages); },
+      },
+      read);
 }
 
 }  // namespace
 
 std::string shownDestination(const std::string& directory, int port, const std::string& destination) {
-  if (!destination.empty() && leadsToCaptureFile(directory.empty() ? "." : directory, destination))
-    return "file " + destination;
+  if (!destination.empty()) {
+    const std::optional<Destination> read = readDestination(destination, directory).destination;
+    if (read && std::holds_alternative<CaptureFile>(*read)) return "file " + destination;
+  }
   return destinationText(port, destination);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/SocketPort.h"
 #include "platform/SpoolerPort.h"
 #include "support/CaseLabel.h"
+#include "support/DestinationCases.h"
 #include "support/PrinterPeers.h"
 #include "support/TempDir.h"
 
@@ -138,32 +139,38 @@ TEST_F(PrinterPorts, EachPortTellsWhereItLeads) {
 
 // --- settings and destinations that are refused ------------------------------------------
 
-struct RefusedCase {
-  const char* setting;
-  const char* destination;  // of LPT1:
-};
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << test::caseLabel({c.setting, c.destination}); }
+class RefusedPortSettings : public PrinterPorts, public ::testing::WithParamInterface<const char*> {};
 
-class RefusedPorts : public PrinterPorts, public ::testing::WithParamInterface<RefusedCase> {};
-
-TEST_P(RefusedPorts, NeverBecomeAPathOrACommand) {
-  const RefusedCase& c = GetParam();
-  auto ports = portsLeadingTo(c.destination);
-  EXPECT_EQ(conditionOf([&] { ports.open(c.setting); }), IoCondition::PrinterUnusable);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.setting << " " << c.destination;
+TEST_P(RefusedPortSettings, NeverBecomeAPathOrACommand) {
+  auto ports = portsLeadingTo("");
+  EXPECT_EQ(conditionOf([&] { ports.open(GetParam()); }), IoCondition::PrinterUnusable);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PrinterPorts, RefusedPorts,
-    ::testing::Values(RefusedCase{"LPT4:", ""}, RefusedCase{"PRN", ""}, RefusedCase{"", ""},
-                      RefusedCase{"LPT1", ""}, RefusedCase{"../LPT1:", ""}, RefusedCase{"LPT1:", "lp:x;rm"},
-                      RefusedCase{"LPT1:", "lp:-d"}, RefusedCase{"LPT1:", "lp:"},
-                      RefusedCase{"LPT1:", "lp:two words"}, RefusedCase{"LPT1:", "lp:$(reboot)"},
-                      RefusedCase{"LPT1:", "lp:a/b"}, RefusedCase{"LPT1:", "socket:"},
-                      RefusedCase{"LPT1:", "socket::9100"}, RefusedCase{"LPT1:", "socket:host:0"},
-                      RefusedCase{"LPT1:", "socket:host:65536"}, RefusedCase{"LPT1:", "socket:host:lp"},
-                      RefusedCase{"LPT1:", "socket:[::1"}),
-                         [](const auto& info) { return test::spelled(std::string(info.param.setting) + " " + info.param.destination); });
+INSTANTIATE_TEST_SUITE_P(PrinterPorts, RefusedPortSettings, ::testing::Values("LPT4:", "PRN", "", "LPT1", "../LPT1:"),
+                         [](const auto& info) { return test::spelled(std::string(info.param) + " "); });
+
+// Every destination the reading refuses; an empty one is the port's own capture file.
+std::vector<test::DestinationCase> refusedDestinations() {
+  std::vector<test::DestinationCase> refused;
+  for (const test::DestinationCase& c : test::destinationCases())
+    if (c.kind.empty() && !c.destination.empty()) refused.push_back(c);
+  return refused;
+}
+
+class RefusedDestinations : public PrinterPorts, public ::testing::WithParamInterface<test::DestinationCase> {};
+
+TEST_P(RefusedDestinations, NeverBecomeAPathOrACommand) {
+  const test::DestinationCase& c = GetParam();
+  auto ports = portsLeadingTo(c.destination);
+  EXPECT_EQ(conditionOf([&] { ports.open("LPT1:"); }), IoCondition::PrinterUnusable);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.destination;
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterPorts, RefusedDestinations, ::testing::ValuesIn(refusedDestinations()),
+                         [](const auto& info) {
+                           return std::to_string(info.index) + "_" + test::spelled("LPT1: " + info.param.destination);
+                         });
 
 struct QueueNameCase {
   const char* name;
@@ -534,7 +541,7 @@ TEST_F(StandInLp, NoLpToStartIsNotResponding) {
 
 TEST_F(StandInLp, LpThatNeverFinishesIsASchedulerThatDoesNotAnswerAfterTheTimeout) {
   bin.write("lp", "#!/bin/sh\ncat > /dev/null\nexec sleep 60\n");
-  SpoolerPort port("", {}, 300);
+  SpoolerPort port({}, {}, 300);
   port.write("job");
   try {
     port.finish();
@@ -563,7 +570,7 @@ TEST_F(StandInLp, ASchedulerThatIsNotRunningIsToldAsSuchAndLpIsNotRun) {
 TEST_F(StandInLp, EscWhileLpWaitsEndsLpAndNoJobGoesIn) {
   struct Cancelled {};
   bin.write("lp", "#!/bin/sh\nsleep 60\ncat > '" + dir.file("stdin") + "'\n");
-  SpoolerPort port("");
+  SpoolerPort port;
   port.setWaitCheck([] { throw Cancelled{}; });
   port.write("job");
   EXPECT_THROW(port.finish(), Cancelled);

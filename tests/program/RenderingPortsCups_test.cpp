@@ -21,6 +21,8 @@ namespace {
 
 using PrintPort = test::PrivateCupsTest;
 
+platform::QueueName queueNamed(const char* name) { return *platform::QueueName::of(name); }
+
 TEST_F(PrintPort, AListingReachesTheQueueAsAPdfOnThePaperOfTheOptions) {
   render::PageOptions pages;
   pages.paper = *render::findPageSize(render::PageKind::Paper, "a4");
@@ -200,7 +202,7 @@ class PrintPortToAStuckPrinter : public PrintPort {
 };
 
 TEST_F(PrintPortToAStuckPrinter, AJobStillProcessingAtTheLimitIsSentNotYetPrinted) {
-  CupsPrintPort port("stuck", {}, render::PrintWaits{10000, 500, {}});
+  CupsPrintPort port(queueNamed("stuck"), {}, render::PrintWaits{10000, 500, {}});
   port.write(test::pcl::envelope({}));
   port.finish();
   EXPECT_TRUE(port.handedOverAs().starts_with("job stuck-")) << port.handedOverAs();
@@ -208,7 +210,7 @@ TEST_F(PrintPortToAStuckPrinter, AJobStillProcessingAtTheLimitIsSentNotYetPrinte
 }
 
 TEST_F(PrintPortToAStuckPrinter, AJobCanceledMeanwhileIsAFaultWithItsId) {
-  CupsPrintPort port("stuck", {}, render::PrintWaits{10000, 20000, {}});
+  CupsPrintPort port(queueNamed("stuck"), {}, render::PrintWaits{10000, 20000, {}});
   bool cancelled = false;
   port.setWaitCheck([&] {
     // Someone cancels the job at the printer while it is followed.
@@ -254,7 +256,7 @@ class PrintPortToAStoppedScheduler : public PrintPort {
 };
 
 TEST_F(PrintPortToAStoppedScheduler, IsToldWithinTheLimit) {
-  CupsPrintPort port(kQueue, {}, render::PrintWaits{300, 30000, {}});
+  CupsPrintPort port(queueNamed(kQueue), {}, render::PrintWaits{300, 30000, {}});
   port.write(test::pcl::envelope({}));
   const platform::IoError error = faultOf(port);
   EXPECT_EQ(error.condition, platform::IoCondition::PrinterNotResponding);
@@ -263,7 +265,7 @@ TEST_F(PrintPortToAStoppedScheduler, IsToldWithinTheLimit) {
 
 TEST_F(PrintPortToAStoppedScheduler, EscWhileItIsWaitedForActsAtOnce) {
   struct Cancelled {};
-  CupsPrintPort port(kQueue, {});  // the scheduler would have its full ten seconds
+  CupsPrintPort port(queueNamed(kQueue), {});  // the scheduler would have its full ten seconds
   int checks = 0;
   port.setWaitCheck([&] {
     if (++checks == 2) throw Cancelled{};

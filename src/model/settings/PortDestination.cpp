@@ -1,41 +1,69 @@
 #include "model/settings/PortDestination.h"
 
-#include "platform/SocketPort.h"
-#include "platform/SpoolerPort.h"
+#include "platform/DevicePort.h"
+#include "platform/IoError.h"
 
 namespace markat::app {
 namespace {
 
-std::optional<std::string> queueProblem(std::string_view prefix, std::string_view queue) {
-  if (platform::isQueueName(queue)) return std::nullopt;
+DestinationReading refused(std::string problem) { return {std::nullopt, std::move(problem)}; }
+
+template <typename Kind>
+DestinationReading queueReading(std::string_view prefix, std::string_view queue) {
+  if (auto name = platform::QueueName::of(queue)) return {Kind{*name}, {}};
   if (queue.empty()) {
     std::string alone(prefix.substr(0, prefix.size() - 1));
-    return std::string(prefix) + " names no queue (" + alone + " alone is the default one)";
+    return refused(std::string(prefix) + " names no queue (" + alone + " alone is the default one)");
   }
-  return std::string(prefix) + std::string(queue) +
-         ": a queue name is letters, digits, '_', '-' and '.', not beginning with '-'";
+  return refused(std::string(prefix) + std::string(queue) +
+                 ": a queue name is letters, digits, '_', '-' and '.', not beginning with '-'");
+}
+
+std::string inDirectory(std::string_view path, std::string_view directory) {
+  if (path.starts_with('/')) return std::string(path);
+  return (directory.empty() ? std::string(".") : std::string(directory)) + "/" + std::string(path);
 }
 
 }  // namespace
 
-std::optional<std::string> destinationProblem(std::string_view destination) {
-  if (destination.empty()) return "the destination is empty";
+DestinationReading readDestination(std::string_view destination, std::string_view directory) {
+  if (destination.empty()) return refused("the destination is empty");
   // The ports file keeps one destination a line.
   for (char c : destination)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a destination holds no control characters";
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return refused("a destination holds no control characters");
   // Nothing that reads as an option of this program.
-  if (destination.front() == '-') return std::string(destination) + ": a destination does not begin with '-'";
-  if (destination == "lp" || destination == "print") return std::nullopt;
-  if (destination.starts_with("lp:")) return queueProblem("lp:", destination.substr(3));
-  if (destination.starts_with("print:")) return queueProblem("print:", destination.substr(6));
+  if (destination.front() == '-') return refused(std::string(destination) + ": a destination does not begin with '-'");
+  if (destination == "lp") return {LpQueue{}, {}};
+  if (destination == "print") return {PrintQueue{}, {}};
+  if (destination.starts_with("lp:")) return queueReading<LpQueue>("lp:", destination.substr(3));
+  if (destination.starts_with("print:")) return queueReading<PrintQueue>("print:", destination.substr(6));
   if (destination.starts_with("socket:")) {
-    if (platform::parseSocketAddress(destination.substr(7))) return std::nullopt;
-    return std::string(destination) + ": give socket:HOST or socket:HOST:PORT";
+    if (auto address = platform::parseSocketAddress(destination.substr(7))) return {SocketPrinter{*address}, {}};
+    return refused(std::string(destination) + ": give socket:HOST or socket:HOST:PORT");
   }
-  for (std::string_view prefix : {"pdf:", "png:"})
-    if (destination.starts_with(prefix) && destination.size() == prefix.size())
-      return std::string(prefix) + " needs a FILE";
-  return std::nullopt;
+  for (std::string_view prefix : {"pdf:", "png:"}) {
+    if (!destination.starts_with(prefix)) continue;
+    if (destination.size() == prefix.size()) return refused(std::string(prefix) + " needs a FILE");
+    std::string file(destination.substr(prefix.size()));
+    std::string path = inDirectory(file, directory);
+    if (prefix == "pdf:") return {PdfFile{std::move(file), std::move(path)}, {}};
+    return {PngFile{std::move(file), std::move(path)}, {}};
+  }
+  std::string path = inDirectory(destination, directory);
+  if (platform::isDevicePath(path)) return {Device{std::move(path)}, {}};
+  return {CaptureFile{std::move(path)}, {}};
+}
+
+Destination readableDestination(std::string_view destination, std::string_view directory) {
+  DestinationReading reading = readDestination(destination, directory);
+  if (!reading.destination) throw platform::IoError(platform::IoCondition::Other, reading.problem);
+  return std::move(*reading.destination);
+}
+
+std::optional<std::string> destinationProblem(std::string_view destination) {
+  DestinationReading reading = readDestination(destination);
+  if (reading.destination) return std::nullopt;
+  return std::move(reading.problem);
 }
 
 std::string captureFileName(int port) { return "LPT" + std::to_string(port) + ".PRN"; }
