@@ -223,6 +223,30 @@ TEST_F(PrintPortToAStuckPrinter, AJobCanceledMeanwhileIsAFaultWithItsId) {
   EXPECT_NE(error.reason.find(" was canceled"), std::string::npos) << error.reason;
 }
 
+// Esc while the job is followed: the job the scheduler took goes, it does not print later.
+TEST_F(PrintPortToAStuckPrinter, EscWhileTheJobIsFollowedCancelsIt) {
+  struct Cancelled {};
+  CupsPrintPort port("stuck", {}, render::PrintWaits{10000, 20000, {}});
+  port.setWaitCheck([&] {
+    if (!jobsOf("stuck").empty()) throw Cancelled{};  // Esc once the scheduler has the job
+  });
+  port.write(test::pcl::envelope({}));
+  EXPECT_THROW(port.finish(), Cancelled);
+  EXPECT_EQ(test::shellOutput("/usr/bin/lpstat -W not-completed -o stuck"), "");
+  EXPECT_NE(test::shellOutput("/usr/bin/lpstat -W completed -o stuck").find("stuck-"), std::string::npos);
+}
+
+TEST_F(PrintPort, AJobHeldInTheQueueIsToldAsSuch) {
+  ASSERT_EQ(std::system(("/usr/sbin/lpadmin -p " + std::string(kQueue) + " -o job-hold-until-default=indefinite")
+                            .c_str()),
+            0);
+  auto port = openRenderingPort("print:" + std::string(kQueue), cupsDir_.path(), {});
+  port->write(test::pcl::envelope({}));
+  port->finish();
+  EXPECT_TRUE(port->handedOverAs().starts_with("job " + std::string(kQueue) + "-")) << port->handedOverAs();
+  EXPECT_TRUE(port->handedOverAs().ends_with(", held in the queue")) << port->handedOverAs();
+}
+
 TEST_F(PrintPort, AStoppedQueueIsToldAsSuch) {
   ASSERT_EQ(std::system(("/usr/sbin/cupsdisable " + std::string(kQueue)).c_str()), 0);
   auto port = openRenderingPort("print:" + std::string(kQueue), cupsDir_.path(), {});
