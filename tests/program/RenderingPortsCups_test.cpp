@@ -5,8 +5,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "model/render/PclFixtures.h"
 #include "program/RenderingPorts.h"
@@ -134,7 +137,7 @@ TEST_F(PrintPort, AnEnvelopeTheQueueDoesNotTakeIsRefusedBeforeAnythingIsSent) {
   // No key mends it: the print is given up, with the sizes the printer takes and the way to one.
   EXPECT_EQ(error.condition, platform::IoCondition::PrinterUnusable);
   EXPECT_EQ(error.reason,
-            "the printer takes no #C6 envelope (iso_c6_114x162mm), only letter, na_legal_8.5x14in, a4, #10, #DL: "
+            "the printer takes no C6 envelope (iso_c6_114x162mm), only letter, na_legal_8.5x14in, a4, #10, DL: "
             "choose one with --envelope SIZE or markat port --envelope SIZE");
   EXPECT_EQ(jobsOf("five"), "");
 }
@@ -188,6 +191,93 @@ TEST_F(PrintPort, TheLabelsCommandNamesTheJobItSentAndIsRefusedAPaperTheQueueDoe
             std::string::npos)
       << refused.err;
   EXPECT_EQ(jobsOf("letter").find("letter-2"), std::string::npos) << jobsOf("letter");
+}
+
+// A queue of a driverless printer that says what it takes: Letter, Legal, A4, #10 and DL.
+class PrintPortToAnIppEverywherePrinter : public PrintPort {
+ protected:
+  void SetUp() override {
+    PrintPort::SetUp();
+    if (IsSkipped()) return;
+    if (!test::IppEverywherePrinter::installed()) GTEST_SKIP() << "ippeveprinter is not installed (cups-ipp-utils)";
+    eve_.emplace();
+    ASSERT_TRUE(eve_->ready());
+    const std::string command = "/usr/sbin/lpadmin -p eve -E -v " + eve_->uri() + " -m everywhere >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(listsItsMedia()) << "the scheduler does not list the media of queue eve";
+  }
+
+  // The scheduler settles a new driverless queue's attributes a moment after lpadmin has
+  // returned: waits until it lists the queue's media among those libcups reads for its checks.
+  bool listsItsMedia() {
+    cupsDir_.write("media.test",
+                   "{\nOPERATION Get-Printer-Attributes\nGROUP operation-attributes-tag\n"
+                   "ATTR charset attributes-charset utf-8\nATTR naturalLanguage attributes-natural-language en\n"
+                   "ATTR uri printer-uri $uri\n"
+                   "ATTR keyword requested-attributes job-template,media-col-database,printer-description\n"
+                   "STATUS successful-ok\nEXPECT media-supported\n}\n");
+    std::string socket;  // the scheduler's socket as the host of a URI
+    for (char c : cupsDir_.file("cups.sock")) socket += c == '/' ? std::string("%2F") : std::string(1, c);
+    const std::string check =
+        "/usr/bin/ipptool -q 'ipp://" + socket + "/printers/eve' " + cupsDir_.file("media.test") + " 2>/dev/null";
+    for (int tries = 0; tries < 100; ++tries) {
+      if (std::system(check.c_str()) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // An envelope of the size, on the port as --envelope gives it.
+  std::unique_ptr<platform::PrinterPort> portForEnvelope(const char* size) {
+    render::PageOptions pages;
+    pages.envelope = *render::findPageSize(render::PageKind::Envelope, size);
+    auto port = openRenderingPort("print:eve", cupsDir_.path(), pages);
+    port->write(test::pcl::envelope({}));
+    return port;
+  }
+
+  std::optional<test::IppEverywherePrinter> eve_;
+};
+
+TEST_F(PrintPortToAnIppEverywherePrinter, EveryEnvelopeItDoesNotListIsRefusedBeforeAnythingIsSent) {
+  struct Refused {
+    const char* size;
+    const char* told;
+  };
+  for (Refused c : {Refused{"C6", "C6 envelope (iso_c6_114x162mm)"},
+                    Refused{"9", "#9 envelope (na_number-9_3.875x8.875in)"},
+                    Refused{"C5", "C5 envelope (iso_c5_162x229mm)"},
+                    Refused{"Monarch", "Monarch envelope (na_monarch_3.875x7.5in)"},
+                    Refused{"A7", "A7 envelope (na_a7_5.25x7.25in)"}}) {
+    const platform::IoError error = faultOf(*portForEnvelope(c.size));
+    EXPECT_EQ(error.condition, platform::IoCondition::PrinterUnusable) << c.size;
+    EXPECT_TRUE(error.reason.starts_with("the printer takes no " + std::string(c.told))) << error.reason;
+    EXPECT_TRUE(error.reason.ends_with(", only a4, #10, DL, na_legal_8.5x14in, letter: "
+                                       "choose one with --envelope SIZE or markat port --envelope SIZE"))
+        << error.reason;
+  }
+  EXPECT_EQ(jobsOf("eve"), "");
+  EXPECT_TRUE(eve_->documents().empty());
+}
+
+// The job is not followed to its end here: the scheduler learns of it only seconds later.
+TEST_F(PrintPortToAnIppEverywherePrinter, AnEnvelopeItListsArrivesAsAPdfOnThatEnvelope) {
+  render::PageOptions pages;
+  pages.envelope = *render::findPageSize(render::PageKind::Envelope, "DL");
+  CupsPrintPort port("eve", pages, render::PrintWaits{10000, 200, {}});
+  port.write(test::pcl::envelope({}));
+  port.finish();
+  EXPECT_TRUE(port.handedOverAs().starts_with("job eve-")) << port.handedOverAs();
+  // Until the printer holds the whole document.
+  std::vector<std::string> documents;
+  std::string info;
+  for (int tries = 0; tries < 200 && info.find("Page size:") == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    documents = eve_->documents();
+    if (!documents.empty()) info = test::shellOutput("pdfinfo " + documents[0] + " 2>&1");
+  }
+  EXPECT_EQ(documents.size(), 1u);
+  EXPECT_NE(info.find("311.811 x 623.622 pts"), std::string::npos) << info;  // DL, 110 x 220 mm
 }
 
 // A printer that takes the job and never lets go of it: the job stays processing.

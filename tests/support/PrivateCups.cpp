@@ -1,35 +1,103 @@
 #include "support/PrivateCups.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+extern char** environ;
+
 namespace markat::test {
 namespace {
 
-pid_t start(const std::vector<std::string>& args, const std::string& log) {
+// Starts the program of args[0] with its output to the log and the variables
+// ("NAME=value") added to the environment.
+pid_t start(const std::vector<std::string>& args, const std::string& log,
+            const std::vector<std::string>& variables = {}) {
+  // Made before the fork: the child of a process with threads only execs.
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  for (const std::string& v : variables) envp.push_back(const_cast<char*>(v.c_str()));
+  envp.push_back(nullptr);
   pid_t pid = ::fork();
   if (pid == 0) {
-    std::freopen(log.c_str(), "w", stdout);
-    std::freopen(log.c_str(), "a", stderr);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   return pid;
 }
 
+void stop(pid_t& pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
+bool answers(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return connected;
+}
+
 }  // namespace
+
+bool IppEverywherePrinter::installed() {
+  return ::access("/usr/sbin/ippeveprinter", X_OK) == 0 && ::access("/usr/bin/dbus-daemon", X_OK) == 0;
+}
+
+IppEverywherePrinter::IppEverywherePrinter() {
+  using namespace std::chrono_literals;
+  ::mkdir(dir_.file("spool").c_str(), 0755);
+  const std::string bus = "unix:path=" + dir_.file("bus");
+  bus_ = start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + bus},
+               dir_.file("bus.log"));
+  for (int i = 0; i < 100 && !dir_.exists("bus"); ++i) std::this_thread::sleep_for(20ms);
+  port_ = closedTcpPort();
+  printer_ = start({"/usr/sbin/ippeveprinter", "-n", "localhost", "-p", std::to_string(port_), "-r", "off", "-f",
+                    "application/pdf", "-k", "-d", dir_.file("spool"), "markat_eve"},
+                   dir_.file("printer.log"), {"DBUS_SYSTEM_BUS_ADDRESS=" + bus});
+  for (int i = 0; i < 100 && !ready_; ++i) {
+    std::this_thread::sleep_for(50ms);
+    ready_ = answers(port_);
+  }
+  if (!ready_) ADD_FAILURE() << "ippeveprinter did not start: " << dir_.read("printer.log");
+}
+
+IppEverywherePrinter::~IppEverywherePrinter() {
+  stop(printer_);
+  stop(bus_);
+}
+
+std::vector<std::string> IppEverywherePrinter::documents() const {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.file("spool")))
+    if (entry.is_regular_file()) files.push_back(entry.path().string());
+  return files;
+}
 
 void PrivateCupsTest::SetUp() {
   using namespace std::chrono_literals;
@@ -61,10 +129,7 @@ void PrivateCupsTest::SetUp() {
 }
 
 void PrivateCupsTest::TearDown() {
-  if (cupsd_ > 0) {
-    ::kill(cupsd_, SIGTERM);
-    ::waitpid(cupsd_, nullptr, 0);
-  }
+  stop(cupsd_);
   ::unsetenv("CUPS_SERVER");
 }
 

@@ -22,10 +22,8 @@ const char* nameOf(Part part) {
 Part partOf(const TextRun& run) { return run.text.starts_with("ATTN: ") ? Part::Attention : Part::Address; }
 
 std::string envelopeName(const PageSize& envelope) {
-  const std::string name(envelope.name);
-  const bool number = !name.empty() && name[0] >= '0' && name[0] <= '9';
-  const bool vowel = !name.empty() && (name[0] == 'A' || name[0] == 'a');
-  return std::string(vowel ? "an " : "a ") + (number ? "#" : "") + name + " envelope";
+  const bool vowel = envelope.name.starts_with('A') || envelope.name.starts_with('a');
+  return std::string(vowel ? "an " : "a ") + spokenName(envelope) + " envelope";
 }
 
 std::string warning(Part part, const char* where, const PageSize& envelope) {

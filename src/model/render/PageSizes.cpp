@@ -26,6 +26,11 @@ const std::vector<PageSize>& pageSizes() {
   return sizes;
 }
 
+std::string spokenName(const PageSize& size) {
+  const bool numbered = !size.name.empty() && size.name[0] >= '0' && size.name[0] <= '9';
+  return (numbered ? "#" : "") + std::string(size.name);
+}
+
 std::optional<PageSize> findPageSize(PageKind kind, std::string_view name) {
   for (const PageSize& size : pageSizes()) {
     if (size.kind != kind || size.name.size() != name.size()) continue;

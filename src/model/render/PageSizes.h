@@ -18,6 +18,8 @@ struct PageSize {
 };
 
 const std::vector<PageSize>& pageSizes();
+// The size as people call it: a numbered envelope with its "#" ("#10"), the rest by name.
+std::string spokenName(const PageSize& size);
 // Case-insensitive look-up of an envelope or a paper by its name.
 std::optional<PageSize> findPageSize(PageKind kind, std::string_view name);
 const PageSize& defaultEnvelope();  // #10

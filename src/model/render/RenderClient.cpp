@@ -130,7 +130,7 @@ std::string mediaNames(const char* ippNames) {
   while (in >> name) {
     std::string shown = name;
     for (const PageSize& size : pageSizes())
-      if (size.ippMedia == name) shown = (size.kind == PageKind::Envelope ? "#" : "") + std::string(size.name);
+      if (size.ippMedia == name) shown = spokenName(size);
     named += (named.empty() ? "" : ", ") + shown;
   }
   return named;
@@ -231,7 +231,7 @@ RenderReport printPagesThroughCups(const std::vector<Page>& pages, const std::st
   if (report.mediaRefused) {
     const PageSize& size = pages.front().size;
     const bool envelope = size.kind == PageKind::Envelope;
-    report.reason = "the printer takes no " + std::string(envelope ? "#" : "") + std::string(size.name) +
+    report.reason = "the printer takes no " + spokenName(size) +
                     (envelope ? " envelope (" : " paper (") + std::string(size.ippMedia) + "), only " +
                     mediaNames(result.media_supported);
   }
