@@ -226,7 +226,7 @@ TEST(PclReader, TwentyRecordsGiveAFullPageAndTheBlankPageTheFormFeedEjects) {
   EXPECT_TRUE(job.pages[1].texts.empty());
   // A4's text length is 64 lines: record 21 begins on line 62 of the first page, and its
   // empty last lines go over to the second.
-  const Job a4 = readPcl(pcl::listing(pcl::numberedRecords(21)), {defaultEnvelope(), *findPageSize(PageKind::Paper, "A4")}).at(0);
+  const Job a4 = readPcl(pcl::listing(pcl::numberedRecords(21)), {defaultEnvelope(), *findPageSize(PageKind::Paper, "A4"), std::nullopt}).at(0);
   ASSERT_EQ(a4.pages.size(), 2u);
   EXPECT_NEAR(a4.pages[0].size.heightIn, 297 / 25.4, 1e-9);
   ASSERT_TRUE(runWith(a4.pages[0], "NAME 21"));
@@ -270,7 +270,7 @@ TEST(PclReader, AppendedJobsAreReadOneByOne) {
   b.lines = {"MARY MAJOR", "42 LAKE SHORE DRIVE", "SPRINGFIELD IL 62704-1234", "", ""};
   b.zip = "627041234";
   std::string bytes = pcl::envelope(a) + pcl::envelope(b) + pcl::listing(pcl::numberedRecords(3));
-  std::vector<Job> jobs = readPcl(bytes, {*findPageSize(PageKind::Envelope, "dl"), defaultPaper()});
+  std::vector<Job> jobs = readPcl(bytes, {*findPageSize(PageKind::Envelope, "dl"), defaultPaper(), std::nullopt});
   ASSERT_EQ(jobs.size(), 3u);
   EXPECT_EQ(jobs[0].kind, JobKind::Envelope);
   EXPECT_EQ(jobs[1].kind, JobKind::Envelope);

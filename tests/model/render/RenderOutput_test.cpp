@@ -346,7 +346,7 @@ TEST_P(ListingPaper, PagesMatchGpcl6OnThatPaper) {
   if (!haveGpcl6()) GTEST_SKIP() << "gpcl6 is not at " << MARKAT_GPCL6;
   test::TempDir dir;
   std::string job = pcl::listing(pcl::numberedRecords(25));
-  Job model = readPcl(job, {defaultEnvelope(), *findPageSize(PageKind::Paper, GetParam())}).at(0);
+  Job model = readPcl(job, {defaultEnvelope(), *findPageSize(PageKind::Paper, GetParam()), std::nullopt}).at(0);
   ASSERT_EQ(model.pages.size(), 2u);
   for (int p = 0; p < 2; ++p) {
     SCOPED_TRACE(p + 1);
