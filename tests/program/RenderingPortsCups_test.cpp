@@ -264,7 +264,7 @@ TEST_F(PrintPortToAnIppEverywherePrinter, EveryEnvelopeItDoesNotListIsRefusedBef
 TEST_F(PrintPortToAnIppEverywherePrinter, AnEnvelopeItListsArrivesAsAPdfOnThatEnvelope) {
   render::PageOptions pages;
   pages.envelope = *render::findPageSize(render::PageKind::Envelope, "DL");
-  CupsPrintPort port("eve", pages, render::PrintWaits{10000, 200, {}});
+  CupsPrintPort port(queueNamed("eve"), pages, render::PrintWaits{10000, 200, {}});
   port.write(test::pcl::envelope({}));
   port.finish();
   EXPECT_TRUE(port.handedOverAs().starts_with("job eve-")) << port.handedOverAs();
@@ -316,7 +316,7 @@ TEST_F(PrintPortToAStuckPrinter, AJobCanceledMeanwhileIsAFaultWithItsId) {
 // Esc while the job is followed: the job the scheduler took goes, it does not print later.
 TEST_F(PrintPortToAStuckPrinter, EscWhileTheJobIsFollowedCancelsIt) {
   struct Cancelled {};
-  CupsPrintPort port("stuck", {}, render::PrintWaits{10000, 20000, {}});
+  CupsPrintPort port(queueNamed("stuck"), {}, render::PrintWaits{10000, 20000, {}});
   port.setWaitCheck([&] {
     if (!jobsOf("stuck").empty()) throw Cancelled{};  // Esc once the scheduler has the job
   });
