@@ -28,6 +28,8 @@ struct PostalAddress {
   bool work = false;
   // vCard 4.0's ALTID: the alternative forms of one address share it (empty for none).
   std::string altId;
+  // The language of its text as the file gives it (a BCP 47 tag), empty when it does not.
+  std::string language;
 };
 
 struct Contact {
@@ -38,6 +40,9 @@ struct Contact {
   std::string family;
   std::string suffix;
   std::string organisation;
+  // The language of the name, or of the contact, as the file gives it (a BCP 47 tag);
+  // empty when it does not.
+  std::string language;
   // The card stands for the company (X-ABShowAs:COMPANY).
   bool isCompany = false;
   // The Latin forms of the name the file gives: a vCard 4.0 ALTID alternative in Latin

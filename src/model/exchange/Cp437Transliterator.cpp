@@ -50,7 +50,7 @@ std::string Transliterator::characterToCp437(char32_t ch) {
 
 Cp437Transliterator::Cp437Transliterator(std::unique_ptr<TextTransform> transform) : transform_(std::move(transform)) {}
 
-std::string Cp437Transliterator::toCp437(std::string_view utf8, bool& changed, std::string_view language) {
+std::string Cp437Transliterator::toCp437(std::string_view utf8, bool& changed, std::string_view languages) {
   std::string out;
   out.reserve(utf8.size());
   changed = false;
@@ -68,7 +68,7 @@ std::string Cp437Transliterator::toCp437(std::string_view utf8, bool& changed, s
     if (appendDirect(word, out)) continue;
     changed = true;
     if (failed_) continue;
-    std::optional<std::string> latin = transform_->toLatin(word, language);
+    std::optional<std::string> latin = transform_->toLatin(word, languages);
     if (!latin) {
       failed_ = true;
       continue;

@@ -17,7 +17,7 @@ class Cp437Transliterator : public Transliterator {
   // transform: made with keptCharacters() as its kept set.
   explicit Cp437Transliterator(std::unique_ptr<TextTransform> transform);
   using Transliterator::toCp437;
-  std::string toCp437(std::string_view utf8, bool& changed, std::string_view language) override;
+  std::string toCp437(std::string_view utf8, bool& changed, std::string_view languages) override;
   std::optional<std::string> countryCode(std::string_view name, std::string_view languages) override;
   std::string problem() const override;
 

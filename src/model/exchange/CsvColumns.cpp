@@ -29,6 +29,10 @@ constexpr std::array kExporterColumns = {
     Entry{"Phonetic First Name", F::PhoneticFirst, ""},  // Google
     Entry{"Phonetic Middle Name", F::PhoneticMiddle, ""},
     Entry{"Phonetic Last Name", F::PhoneticLast, ""},
+    Entry{"Given Name Yomi", F::PhoneticFirst, ""},  // Google, older
+    Entry{"Additional Name Yomi", F::PhoneticMiddle, ""},
+    Entry{"Family Name Yomi", F::PhoneticLast, ""},
+    Entry{"Language", F::Language, ""},  // Google, older; Outlook
     Entry{"Organization 1 - Name", F::Organisation, ""},  // Google, older
     Entry{"Organization Name", F::Organisation, ""},  // Google, current
 

@@ -28,6 +28,7 @@ enum class CsvField {
   PhoneticFirst,  // the Latin (or kana) reading of a name part
   PhoneticMiddle,
   PhoneticLast,
+  Language,  // the contact's language, read when it is a BCP 47 tag
 };
 
 struct CsvColumn {

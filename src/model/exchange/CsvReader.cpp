@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/text/AsciiCase.h"
+#include "model/exchange/LanguageTag.h"
 #include "model/exchange/StreetLines.h"
 #include "model/text/Blanks.h"
 
@@ -208,6 +209,7 @@ class RowCollector {
         case CsvField::PhoneticFirst: contact_.phoneticGiven = text; break;
         case CsvField::PhoneticMiddle: contact_.phoneticMiddle = text; break;
         case CsvField::PhoneticLast: contact_.phoneticFamily = text; break;
+        case CsvField::Language: contact_.language = languageTag(text); break;
         case CsvField::AddressKind: slot->kind = text; break;
         case CsvField::Formatted: slot->formatted = text; break;
         case CsvField::PoBox: slot->poBox = text; break;

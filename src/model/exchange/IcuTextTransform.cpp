@@ -68,40 +68,55 @@ std::unique_ptr<IcuTextTransform> IcuTextTransform::create(std::string_view kept
 IcuTextTransform::~IcuTextTransform() = default;
 
 // NFC first, so that decomposed accents (as macOS writes them) stay kept letters; then
-// the language's romanisation (BGN/PCGN or UNGEGN, as ICU names them after the
-// language), and Any-Latin for whatever it left.
-icu::Transliterator* IcuTextTransform::romanisation(const std::string& language) {
-  auto known = romanisations_.find(language);
-  if (known != romanisations_.end()) return known->second.get();
-  std::unique_ptr<icu::Transliterator> chosen;
-  UErrorCode tagStatus = U_ZERO_ERROR;
-  const std::string script = icu::Locale::forLanguageTag(language, tagStatus).getScript();
-  if (script == "Hrkt" || script == "Kana" || script == "Hira") {
-    // A reading in kana: ICU's own kana romanisations, capitalised as names are.
-    UErrorCode status = U_ZERO_ERROR;
-    chosen.reset(icu::Transliterator::createInstance("NFC; Hiragana-Latin; Katakana-Latin; Any-Latin; Any-Title; NFC", UTRANS_FORWARD, status));
-    if (U_FAILURE(status)) chosen.reset();
-  } else if (std::string code = languageOf(language); !code.empty()) {
-    icu::UnicodeString name;
-    icu::Locale(code.c_str()).getDisplayLanguage(icu::Locale::getEnglish(), name);
-    for (const char16_t* system : {u"-Latin/UNGEGN", u"-Latin/BGN"}) {
-      UErrorCode status = U_ZERO_ERROR;
-      icu::UnicodeString id = u"NFC; " + name + system + u"; Any-Latin; NFC";
-      chosen.reset(icu::Transliterator::createInstance(id, UTRANS_FORWARD, status));
-      if (U_SUCCESS(status) && chosen) break;
-      chosen.reset();
-    }
+// the romanisation, and Any-Latin for whatever it left.
+icu::Transliterator* IcuTextTransform::romanisation(const std::string& languages) {
+  auto known = chosen_.find(languages);
+  if (known != chosen_.end()) return known->second;
+  // The first language with a system of its own: a file's "en" says nothing of how to
+  // read Cyrillic, the country's language after it does.
+  icu::Transliterator* chosen = nullptr;
+  for (std::size_t at = 0; at < languages.size() && !chosen;) {
+    std::size_t end = std::min(languages.find(' ', at), languages.size());
+    chosen = systemOf(languages.substr(at, end - at));
+    at = end + 1;
   }
-  if (!chosen) {
-    UErrorCode status = U_ZERO_ERROR;
-    chosen.reset(icu::Transliterator::createInstance("NFC; Any-Latin; NFC", UTRANS_FORWARD, status));
-    if (U_FAILURE(status)) chosen.reset();
-  }
-  return romanisations_.emplace(language, std::move(chosen)).first->second.get();
+  if (!chosen) chosen = system("", "NFC; Any-Latin; NFC");
+  chosen_.emplace(languages, chosen);
+  return chosen;
 }
 
-std::optional<std::string> IcuTextTransform::toLatin(std::string_view utf8, std::string_view language) {
-  icu::Transliterator* first = romanisation(std::string(language));
+// The romanisation of one language as ICU names it after the language (BGN/PCGN or
+// UNGEGN), or ICU's own for a reading in kana, capitalised as names are; nullptr for
+// a language with none.
+icu::Transliterator* IcuTextTransform::systemOf(const std::string& tag) {
+  UErrorCode tagStatus = U_ZERO_ERROR;
+  const std::string script = icu::Locale::forLanguageTag(tag, tagStatus).getScript();
+  if (script == "Hrkt" || script == "Kana" || script == "Hira")
+    return system("Hrkt", "NFC; Hiragana-Latin; Katakana-Latin; Any-Latin; Any-Title; NFC");
+  const std::string code = languageOf(tag);
+  if (code.empty()) return nullptr;
+  icu::UnicodeString name;
+  icu::Locale(code.c_str()).getDisplayLanguage(icu::Locale::getEnglish(), name);
+  std::string english;
+  name.toUTF8String(english);
+  for (const char* suffix : {"-Latin/UNGEGN", "-Latin/BGN"})
+    if (icu::Transliterator* found = system(code + suffix, "NFC; " + english + suffix + "; Any-Latin; NFC")) return found;
+  return nullptr;
+}
+
+// The transform of an ICU id, made once under key; nullptr (remembered too) where ICU has none.
+icu::Transliterator* IcuTextTransform::system(const std::string& key, const std::string& id) {
+  auto known = systems_.find(key);
+  if (known != systems_.end()) return known->second.get();
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Transliterator> made(
+      icu::Transliterator::createInstance(icu::UnicodeString::fromUTF8(id), UTRANS_FORWARD, status));
+  if (U_FAILURE(status)) made.reset();
+  return systems_.emplace(key, std::move(made)).first->second.get();
+}
+
+std::optional<std::string> IcuTextTransform::toLatin(std::string_view utf8, std::string_view languages) {
+  icu::Transliterator* first = romanisation(std::string(languages));
   if (!first) return std::nullopt;
   icu::UnicodeString text = fromUtf8(utf8);
   first->transliterate(text);

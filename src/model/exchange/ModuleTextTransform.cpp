@@ -29,18 +29,18 @@ bool ModuleTextTransform::load() {
   return transform_ != nullptr;
 }
 
-std::optional<std::string> ModuleTextTransform::toLatin(std::string_view utf8, std::string_view language) {
+std::optional<std::string> ModuleTextTransform::toLatin(std::string_view utf8, std::string_view languages) {
   if (!load()) return std::nullopt;
-  const std::string tag(language);
+  const std::string tags(languages);
   std::string out(utf8.size() * 4 + 16, '\0');
-  std::size_t length = apply_(transform_, tag.c_str(), utf8.data(), utf8.size(), out.data(), out.size());
+  std::size_t length = apply_(transform_, tags.c_str(), utf8.data(), utf8.size(), out.data(), out.size());
   if (length == SIZE_MAX) {
     problem_ = "the transliteration failed";
     return std::nullopt;
   }
   if (length > out.size()) {
     out.resize(length);
-    apply_(transform_, tag.c_str(), utf8.data(), utf8.size(), out.data(), out.size());
+    apply_(transform_, tags.c_str(), utf8.data(), utf8.size(), out.data(), out.size());
   }
   out.resize(length);
   return out;

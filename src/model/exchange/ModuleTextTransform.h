@@ -16,7 +16,7 @@ class ModuleTextTransform : public TextTransform {
   ModuleTextTransform(const ModuleTextTransform&) = delete;
   ModuleTextTransform& operator=(const ModuleTextTransform&) = delete;
 
-  std::optional<std::string> toLatin(std::string_view utf8, std::string_view language) override;
+  std::optional<std::string> toLatin(std::string_view utf8, std::string_view languages) override;
   std::optional<std::string> countryCode(std::string_view name, std::string_view languages) override;
   std::string problem() const override { return problem_; }
   bool loaded() const { return transform_ != nullptr; }

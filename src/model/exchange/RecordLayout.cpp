@@ -125,16 +125,30 @@ bool hasPostalParts(const PostalAddress& address) {
   return hasText(address.locality) || hasText(address.region) || hasText(address.postcode);
 }
 
+// Blank-separated tags, the empty ones left out.
+std::string languageList(std::initializer_list<std::string_view> tags) {
+  std::string list;
+  for (std::string_view tag : tags) {
+    if (tag.empty()) continue;
+    if (!list.empty()) list += ' ';
+    list += tag;
+  }
+  return list;
+}
+
 // The format of a country named in an address, nullptr for a country none knows.
-const AddressFormat* countryOf(const std::string& text, const AddressFormat& sender, Transliterator& transliterator) {
+// fileLanguages: the languages the file gives for the address (blank-separated tags).
+const AddressFormat* countryOf(const std::string& text, const AddressFormat& sender, const std::string& fileLanguages,
+                               Transliterator& transliterator) {
   if (namesUnitedStates(text)) return findAddressFormat("US");
   if (text.size() == 2)
     if (const AddressFormat* format = findAddressFormat(text)) return format;
   if (const AddressFormat* format = findAddressFormatByName(text)) return format;
   // Names in other languages and other forms are ICU's: the module opens only for them.
-  // The sender's language first (a book's country names are mostly in it), then those of
-  // every country.
-  std::optional<std::string> code = transliterator.countryCode(text, "und-" + std::string(sender.code));
+  // The file's languages and the sender's first (a book's country names are mostly in
+  // them), then those of every country.
+  std::optional<std::string> code =
+      transliterator.countryCode(text, languageList({fileLanguages, "und-" + std::string(sender.code)}));
   if (!code) code = transliterator.countryCode(text, everyCountrysLanguage());
   return code ? findAddressFormat(*code) : nullptr;
 }
@@ -383,18 +397,22 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   const AddressFormat* sender = findAddressFormat(options.senderCountry);
   if (!sender) sender = findAddressFormat("US");
   const std::string countryText = cleanedText(address->country);
-  const AddressFormat* country = countryText.empty() ? sender : countryOf(countryText, *sender, transliterator);
+  // The languages the file gives for the address and for the contact read its texts first.
+  const std::string fileLanguages = languageList({address->language, contact.language});
+  const AddressFormat* country =
+      countryText.empty() ? sender : countryOf(countryText, *sender, fileLanguages, transliterator);
   const AddressFormat& format = country ? *country : *sender;
-  // The country's language as the data names it, else its likely one as ICU knows it.
-  const std::string language =
+  // Then the country's language as the data names it, else its likely one as ICU knows it.
+  const std::string countryLanguage =
       !format.language.empty() ? std::string(format.language) : "und-" + std::string(format.code);
+  const std::string language = languageList({fileLanguages, countryLanguage});
   auto convert = [&](std::string_view utf8) { return converted(utf8, transliterator, language); };
 
   AddressParts parts;
   const std::string organisation = cleanedText(contact.organisation);
   const bool isCompany = !organisation.empty() && (contact.isCompany || (!hasNameParts(contact) &&
                                                                          organisation == cleanedText(contact.fullName)));
-  parts.name = isCompany ? convert(organisation) : nameLine(contact, transliterator, language, remarks);
+  parts.name = isCompany ? convert(organisation) : nameLine(contact, transliterator, languageList({contact.language, language}), remarks);
   if (!isCompany && (address->work || (!address->home && postalAddresses == 1) || parts.name.text.empty()))
     parts.organisation = convert(organisation);
   std::vector<StreetPart> kinds;

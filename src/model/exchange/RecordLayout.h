@@ -51,7 +51,7 @@ const PostalAddress* chosenAddress(const Contact& contact, AddressChoice choice 
 std::string contactName(const Contact& contact);
 
 // The record lines in the format of the address's country (an ISO code, or its name in
-// English or in any language ICU knows; an unknown one is laid out as the sender's, keeps
+// English or in any language ICU knows, the file's first; an unknown one is laid out as the sender's, keeps
 // its text as the last line and is remarked). An address outside the sender's country
 // ends with that country's English name; a domestic one gets it too when its last line
 // would end in 5 or 9 digits, which only a US address may end in (its ZIP). The address's
@@ -60,9 +60,10 @@ std::string contactName(const Contact& contact);
 // that does not say what it is, or a contact without a name); a contact that is its
 // company (X-ABShowAs:COMPANY, or no name parts and an ORG equal to FN) has it once, as
 // its name. A name or address the PC character set lacks takes the Latin form the file
-// gives (ALTID, phonetic fields for a name) first. Past five lines the PO box goes when there is a street,
-// then the street's third line, then the company (each remarked), then the last two
-// street lines are joined with ", ", then the last two lines before the country. Long
+// gives (ALTID, phonetic fields for a name) first, else is romanised in the language the
+// file gives for it, else in its country's. Past five lines the PO box goes when there is
+// a street, then the street's third line, then the company (each remarked), then the last
+// two street lines are joined with ", ", then the last two lines before the country. Long
 // lines are fitted as fitLines does, a locality giving way to the rest of its line.
 // Five-column rows keep their lines, moved up past an empty line 1. nullopt for a
 // contact without a postal address (or a five-column row of blanks).

@@ -12,9 +12,9 @@ class TextTransform {
   virtual ~TextTransform() = default;
   // utf8 with every letter in Latin script and every Latin letter outside the kept set
   // given when the transform was made reduced to ASCII; nullopt when it cannot run.
-  // language (a BCP 47 tag such as "ru" or "und-BG", empty for none) chooses that
-  // language's romanisation where there is one.
-  virtual std::optional<std::string> toLatin(std::string_view utf8, std::string_view language) = 0;
+  // languages (BCP 47 tags such as "ru" or "und-BG", blank-separated, empty for none):
+  // the romanisation of the first of them that has one.
+  virtual std::optional<std::string> toLatin(std::string_view utf8, std::string_view languages) = 0;
   // The ISO 3166 code of the country that name names in English or in one of languages
   // (BCP 47 tags, blank-separated), case and accents aside; nullopt when none does.
   virtual std::optional<std::string> countryCode(std::string_view name, std::string_view languages) = 0;

@@ -47,12 +47,12 @@ __attribute__((visibility("default"))) void* markat_translit_open(const char* ke
   }
 }
 
-__attribute__((visibility("default"))) std::size_t markat_translit_apply(void* transform, const char* language,
+__attribute__((visibility("default"))) std::size_t markat_translit_apply(void* transform, const char* languages,
                                                                          const char* utf8, std::size_t length,
                                                                          char* out, std::size_t capacity) {
   try {
     std::optional<std::string> latin =
-        static_cast<IcuTextTransform*>(transform)->toLatin(std::string_view(utf8, length), language);
+        static_cast<IcuTextTransform*>(transform)->toLatin(std::string_view(utf8, length), languages);
     if (!latin) return SIZE_MAX;
     if (latin->size() <= capacity) std::memcpy(out, latin->data(), latin->size());
     return latin->size();

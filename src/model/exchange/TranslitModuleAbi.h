@@ -9,8 +9,9 @@ namespace markat::exchange::translit_abi {
 using Open = void* (*)(const char* keptUtf8, std::size_t keptLength, char* problem, std::size_t problemSize);
 // Writes the Latin form of utf8 to out and gives its whole length; when that exceeds
 // capacity nothing is written and the caller asks again with room enough. SIZE_MAX when
-// the text cannot be transformed. language is a C string (a BCP 47 tag, or empty).
-using Apply = std::size_t (*)(void* transform, const char* language, const char* utf8, std::size_t length, char* out,
+// the text cannot be transformed. languages is a C string (blank-separated BCP 47 tags, or
+// empty).
+using Apply = std::size_t (*)(void* transform, const char* languages, const char* utf8, std::size_t length, char* out,
                               std::size_t capacity);
 // Writes the two letters of the country that name names, in English or in one of
 // languages (a C string of blank-separated tags), to code; false when none does.

@@ -12,10 +12,10 @@ class Transliterator {
 
   // utf8 as code page 437 bytes. Characters code page 437 has are kept as they are;
   // others become their Latin transliteration (which may be several characters, or
-  // '?' when there is none). changed is set when any character was not kept. language
-  // (a BCP 47 tag such as "ru", or "und-RU" for the country's, empty for none) chooses
-  // that language's romanisation.
-  virtual std::string toCp437(std::string_view utf8, bool& changed, std::string_view language) = 0;
+  // '?' when there is none). changed is set when any character was not kept. languages
+  // (BCP 47 tags such as "ru", or "und-RU" for the country's, blank-separated, empty
+  // for none): the romanisation of the first of them that has one.
+  virtual std::string toCp437(std::string_view utf8, bool& changed, std::string_view languages) = 0;
   std::string toCp437(std::string_view utf8, bool& changed) { return toCp437(utf8, changed, {}); }
 
   // The ISO 3166 code of the country a name names in English or in one of languages

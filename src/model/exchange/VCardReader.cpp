@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "model/exchange/LanguageTag.h"
 #include "model/exchange/LineReader.h"
 #include "model/exchange/QuotedPrintable.h"
 #include "model/exchange/StreetLines.h"
@@ -214,6 +215,7 @@ PostalAddress addressOf(const std::vector<std::string>& parts, std::size_t count
   address.work = params.work;
   address.formatted = params.label;
   address.altId = params.altId;
+  address.language = languageTag(params.language);
   return address;
 }
 
@@ -328,6 +330,7 @@ class CardReader {
       else card_.latinAddresses.push_back(addressOf(parts_, components(text, lists, parts_), params));
     } else if (fn) {
       unescapedText(text, parts_, card_.fullName);
+      if (std::string language = languageTag(params.language); !language.empty()) card_.language = std::move(language);
     } else if (n && !params.altId.empty() && !card_.family.empty()) {
       return;  // the N of an alternative; its FN has the Latin form
     } else if (!fn && !n && !org && !adr) {
@@ -339,6 +342,7 @@ class CardReader {
       card_.middle = part(parts_, count, 2);
       card_.prefix = part(parts_, count, 3);
       card_.suffix = part(parts_, count, 4);
+      if (card_.language.empty()) card_.language = languageTag(params.language);
     } else if (org) {
       components(text, false, parts_);
       card_.organisation = parts_[0];

@@ -68,6 +68,35 @@ INSTANTIATE_TEST_SUITE_P(
                  card("FN:Ivan Petrov\r\nADR;ALTID=1:;;ул. Тверская, 7;Москва;;125009;Россия\r\n"
                       "ADR;ALTID=2:;;1 Main St;Seattle;WA;98101;USA\r\n"),
                  "Ivan Petrov | UL. TVERSKAYA, 7 | MOSKVA | 125009 | RUSSIAN FEDERATION", {"2 addresses: took the first one"}},
+        // The language the file gives reads the text before the country's does.
+        FileCase{"vcard_language_of_the_address",
+                 card("FN:Ivan Petrov\r\nADR;LANGUAGE=ru:;;ул. Крещатик, 22;Киев;;01001;Украина\r\n"),
+                 "Ivan Petrov | ul. Kreshchatik, 22 | KIYEV | 01001 | UKRAINE", {}},
+        FileCase{"address_without_a_language_read_as_its_countrys",
+                 card("FN:Ivan Petrov\r\nADR:;;ул. Крещатик, 22;Киев;;01001;Украина\r\n"),
+                 "Ivan Petrov | ul. Kreshchatyk, 22 | KYEV | 01001 | UKRAINE", {}},
+        FileCase{"vcard_language_without_a_romanisation_gives_way_to_the_countrys",
+                 card("FN:Ivan Petrov\r\nADR;LANGUAGE=en:;;ул. Тверская, 7;Москва;;125009;Россия\r\n"),
+                 "Ivan Petrov | UL. TVERSKAYA, 7 | MOSKVA | 125009 | RUSSIAN FEDERATION", {}},
+        FileCase{"vcard_language_of_the_name",
+                 card("FN;LANGUAGE=ru:Юрий Гагарин\r\nADR:;;1 Main St;Seattle;WA;98101;USA\r\n"),
+                 "Yuriy Gagarin | 1 Main St | SEATTLE, WA 98101", {}},
+        FileCase{"country_named_in_the_files_language",
+                 card("FN:Anna Huber\r\nADR;LANGUAGE=cy:;;Hauptstraße 5;Köln;;50667;Yr Almaen\r\n"),
+                 "Anna Huber | Hauptstraße 5 | 50667 KÖLN | GERMANY", {}},
+        FileCase{"outlook_language_column",
+                 "First Name,Last Name,Language,Home Street,Home City,Home Postal Code,Home Country/Region\r\n"
+                 "Ivan,Petrov,ru,ул. Крещатик 22,Киев,01001,Ukraine\r\n",
+                 "Ivan Petrov | ul. Kreshchatik 22 | KIYEV | 01001 | UKRAINE", {}},
+        FileCase{"language_column_naming_a_language_passed_over",
+                 "First Name,Last Name,Language,Home Street,Home City,Home Postal Code,Home Country/Region\r\n"
+                 "Ivan,Petrov,Russian,ул. Крещатик 22,Киев,01001,Ukraine\r\n",
+                 "Ivan Petrov | ul. Kreshchatyk 22 | KYEV | 01001 | UKRAINE", {}},
+        FileCase{"google_older_yomi_columns",
+                 "Name,Given Name,Family Name,Given Name Yomi,Family Name Yomi,Address 1 - Street,Address 1 - Region,"
+                 "Address 1 - Postal Code,Address 1 - Country\r\n"
+                 "山田 太郎,太郎,山田,タロウ,ヤマダ,1-1 Chiyoda,Tokyo,100-0001,Japan\r\n",
+                 "Tarou Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
         FileCase{"phonetic_fields_in_kana", card("FN:山田 太郎\r\nX-PHONETIC-FIRST-NAME:タロウ\r\nX-PHONETIC-LAST-NAME:ヤマダ\r\n" + kTokyo),
                  "Tarou Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
         FileCase{"google_phonetic_columns",

@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"russian_soft_sign_prime_dropped", "Ульяновск", "ru", "Ulyanovsk"},
                       LanguageCase{"russian_by_country", "Тверская", "und-RU", "Tverskaya"},
                       LanguageCase{"without_language_any_latin", "Тверская", "", "Tverskaâ"},
+                      // The first language with a romanisation of its own chooses it.
+                      LanguageCase{"first_language_without_one_passed_over", "Тверская", "en und-RU", "Tverskaya"},
+                      LanguageCase{"first_language_with_one_taken", "Київ", "uk ru", "Kyyiv"},
                       LanguageCase{"ukrainian", "Київ", "uk", "Kyyiv"},
                       LanguageCase{"bulgarian_by_country", "София", "und-BG", "Sofiya"},
                       LanguageCase{"greek", "Αθήνα", "el", "Athína"},
