@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/exchange/PostcodePattern.h"
 #include "model/text/AsciiCase.h"
 #include "model/text/Cp437Upper.h"
 #include "platform/Cp437.h"
@@ -119,35 +120,37 @@ bool isPostcode(std::string_view text) {
   return true;
 }
 
-// How likely a parse is: a postcode with a digit, a region of one word without digits,
-// then the longest locality (a locality may have blanks in it, a region seldom does).
-int scoreOf(const Match& match) {
+// How likely a parse is: a postcode of the country's pattern, a postcode with a digit,
+// a region of one word without digits, then the longest locality (a locality may have
+// blanks in it, a region seldom does).
+int scoreOf(const Match& match, const AddressFormat& format) {
   const std::string& postcode = match.fields['Z' - 'A'];
   const std::string& region = match.fields['S' - 'A'];
   int score = 0;
+  if (!postcode.empty() && matchesPostcodePattern(format, postcode)) score += 8;
   if (postcode.empty() || hasDigit(postcode)) score += 4;
   if (region.find(' ') == std::string::npos && !hasDigit(region)) score += 2;
   return score * 64 + static_cast<int>(match.fields['C' - 'A'].size());
 }
 
-void matchFrom(const std::vector<Token>& tokens, std::size_t token, std::string_view text, std::size_t at, Match& current,
-               Match& best) {
+void matchFrom(const AddressFormat& format, const std::vector<Token>& tokens, std::size_t token, std::string_view text,
+               std::size_t at, Match& current, Match& best) {
   if (token == tokens.size()) {
     if (at != text.size()) return;
-    current.score = scoreOf(current);
+    current.score = scoreOf(current, format);
     if (current.score > best.score) best = current;
     return;
   }
   const Token& t = tokens[token];
-  if (t.removed) return matchFrom(tokens, token + 1, text, at, current, best);
+  if (t.removed) return matchFrom(format, tokens, token + 1, text, at, current, best);
   if (!t.field) {
     if (!app::equalsIgnoringAsciiCase(text.substr(at, t.text.size()), t.text)) return;
-    return matchFrom(tokens, token + 1, text, at + t.text.size(), current, best);
+    return matchFrom(format, tokens, token + 1, text, at + t.text.size(), current, best);
   }
   for (std::size_t end = at + 1; end <= text.size(); ++end) {
     if (text[at] == ' ' || text[end - 1] == ' ') continue;
     if (t.field >= 'A' && t.field <= 'Z') current.fields[t.field - 'A'] = std::string(text.substr(at, end - at));
-    matchFrom(tokens, token + 1, text, end, current, best);
+    matchFrom(format, tokens, token + 1, text, end, current, best);
   }
   if (t.field >= 'A' && t.field <= 'Z') current.fields[t.field - 'A'].clear();
 }
@@ -172,11 +175,11 @@ Match matchLine(std::string_view formatLine, std::string_view text, const Addres
     }
     markEmptyFields(variant);
     Match current, found;
-    matchFrom(variant, 0, text, 0, current, found);
-    // A postcode has digits; a line short of fields is read so only when it holds one:
-    // else any street line would pass for a locality.
+    matchFrom(format, variant, 0, text, 0, current, found);
+    // A postcode is of the country's pattern or has digits; a line short of fields is
+    // read so only when it holds one: else any street line would pass for a locality.
     const std::string& postcode = found.fields['Z' - 'A'];
-    if (found.score < 0 || (!postcode.empty() && !isPostcode(postcode)) ||
+    if (found.score < 0 || (!postcode.empty() && !isPostcode(postcode) && !matchesPostcodePattern(format, postcode)) ||
         (present < static_cast<int>(fields.size()) && postcode.empty()))
       continue;
     found.score += present * 4096;
@@ -202,7 +205,8 @@ ReadAddress readAddressLines(const AddressFormat& format, const std::vector<std:
     if (keeps) below.insert(below.begin(), line);
   }
   ReadAddress read;
-  std::size_t end = lines.size();
+  std::vector<std::string> rows = lines;
+  std::size_t end = rows.size();
   for (std::size_t k = 0; k < below.size() && end > 0; ++k) {
     std::string_view formatLine = below[k];
     // A region of its own line is the one most often left out: when taking the line for
@@ -212,19 +216,29 @@ ReadAddress readAddressLines(const AddressFormat& format, const std::vector<std:
                                                                        [](std::string_view l) { return l.find("%C") != std::string_view::npos; }));
       if (end - 1 < needed) continue;
     }
-    Match match = matchLine(formatLine, lines[end - 1], format);
+    Match match = matchLine(formatLine, rows[end - 1], format);
+    // Two lines joined to make room ("Seoul, 03187") are read as the two they were.
+    if (std::size_t comma = rows[end - 1].rfind(", "); match.score < 0 && comma != std::string::npos) {
+      match = matchLine(formatLine, std::string_view(rows[end - 1]).substr(comma + 2), format);
+      if (match.score >= 0) {
+        std::string right = rows[end - 1].substr(comma + 2);
+        rows[end - 1].resize(comma);
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(end), std::move(right));
+        ++end;
+      }
+    }
     if (match.score < 0) continue;
     for (auto [letter, field] : {std::pair{'C', &read.locality}, std::pair{'S', &read.region}, std::pair{'Z', &read.postcode}})
       if (!match.fields[letter - 'A'].empty()) *field = match.fields[letter - 'A'];
     const std::string& street = match.fields['A' - 'A'];
     --end;
     if (formatLine.find("%A") != std::string_view::npos) {
-      read.streets.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(end));
+      read.streets.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(end));
       if (!street.empty()) read.streets.push_back(street);
       return read;
     }
   }
-  read.streets.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(end));
+  read.streets.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(end));
   return read;
 }
 

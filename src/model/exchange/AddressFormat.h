@@ -16,6 +16,7 @@ struct AddressFormat {
   std::string_view format;
   std::string_view upper;     // the letters of the fields written in upper case
   std::string_view language;  // BCP 47, or empty where the data names none
+  std::string_view postcode;  // the pattern of a postcode (ECMAScript), or empty
 };
 
 // The format of a country code (any case); nullptr for a code the data lacks.
@@ -57,8 +58,9 @@ std::vector<FormattedLine> formatAddress(const AddressFormat& format, const Addr
 
 // The lines below the name read back into their fields (code page 437, as the record
 // holds them): from the last line up, each line of the format below the street that the
-// lines match (a line the format's empty fields left out is passed over); the lines
-// above them are street lines.
+// lines match (a line the format's empty fields left out is passed over; a line that
+// matches only after its last ", " is read as two); a postcode is one of the country's
+// pattern where it has one. The lines above them are street lines.
 struct ReadAddress {
   std::vector<std::string> streets;
   std::string locality;

@@ -222,6 +222,20 @@ void fitLocality(const AddressFormat& format, const AddressParts& parts, std::ve
   }
 }
 
+// A format without a locality (Japan's Latin one puts the ward in the street) would leave
+// it out: it goes under the street instead, unless the region or the format's own text
+// already says it (Singapore, Gibraltar).
+void keepLocalityTheFormatLacks(const AddressFormat& format, AddressParts& parts, std::vector<StreetPart>& kinds) {
+  if (parts.locality.text.empty() || format.format.find("%C") != std::string_view::npos) return;
+  const std::string upper = app::upperCp437(parts.locality.text);
+  if (upper == app::upperCp437(parts.region.text) || upper == platform::toCp437(format.name) ||
+      platform::toCp437(format.format).find(upper) != std::string::npos)
+    return;
+  parts.streets.push_back(std::move(parts.locality));
+  parts.locality = {};
+  kinds.push_back(StreetPart::Street);
+}
+
 std::string takenKind(const PostalAddress& address) {
   if (address.preference > 0) return "the preferred";
   if (address.work) return "the work";
@@ -427,6 +441,7 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   parts.locality = convert(address->locality);
   parts.region = convert(address->region);
   parts.postcode = convert(address->postcode);
+  keepLocalityTheFormatLacks(format, parts, kinds);
 
   std::optional<FormattedLine> countryLine;
   if (!country) {

@@ -29,6 +29,25 @@ std::string_view unquoted(std::string_view text) {
   return text;
 }
 
+// A parameter value writes a line break as ^n (RFC 6868) or, commonly, \n; a quote as ^'
+// and a caret as ^^.
+std::string labelText(std::string_view value) {
+  std::string text;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+    if ((value[i] == '^' || value[i] == '\\') && (next == 'n' || next == 'N')) {
+      text += '\n';
+      ++i;
+    } else if (value[i] == '^' && (next == '^' || next == '\'')) {
+      text += next == '^' ? '^' : '"';
+      ++i;
+    } else {
+      text += value[i];
+    }
+  }
+  return text;
+}
+
 // The lines of the file with one line of look-ahead: peek() shows the line after the one
 // next() gave, which stays valid until next() is called again.
 class PhysicalLines {
@@ -134,13 +153,7 @@ Parameters readParameters(std::string_view text) {
     } else if (sameWord(key, "language")) {
       params.language = unquoted(value);
     } else if (sameWord(key, "label")) {
-      // A parameter value writes a line break as ^n (RFC 6868) or, commonly, \n.
-      std::string_view label = unquoted(value);
-      for (std::size_t i = 0; i < label.size(); ++i) {
-        bool lineBreak = (label[i] == '^' || label[i] == '\\') && i + 1 < label.size() && (label[i + 1] == 'n' || label[i + 1] == 'N');
-        params.label += lineBreak ? '\n' : label[i];
-        i += lineBreak;
-      }
+      params.label = labelText(unquoted(value));
     } else if (sameWord(key, "pref")) {
       int n = preferenceNumber(unquoted(value));
       if (n > 0 && (params.preference == 0 || n < params.preference)) params.preference = n;

@@ -29,6 +29,25 @@ std::string escaped(std::string_view utf8) {
   return out;
 }
 
+// The record's lines below the name as ADR's LABEL parameter (RFC 6868): import takes a
+// label as it stands, so that a record comes back as it was even where its lines are not
+// in its format's shape. Empty when a line holds a backslash before an n, which readers
+// take for a line break.
+std::string labelParameter(const std::vector<std::string>& lines) {
+  std::string value;
+  for (const std::string& line : lines) {
+    const std::string utf8 = platform::toUtf8(line);
+    if (utf8.find("\\n") != std::string::npos || utf8.find("\\N") != std::string::npos) return {};
+    if (!value.empty()) value += "^n";
+    for (char c : utf8) {
+      if (c == '^') value += "^^";
+      else if (c == '"') value += "^'";
+      else value += c;
+    }
+  }
+  return value.empty() ? value : ";LABEL=\"" + value + "\"";
+}
+
 // A content line of at most 75 bytes a physical line, never splitting a UTF-8 character.
 void appendFolded(std::string& out, std::string_view line) {
   std::size_t width = 75;
@@ -69,6 +88,7 @@ std::string writeVCards(const std::vector<RecordLines>& records, std::string_vie
     std::vector<std::string> lines;
     for (std::size_t i = 1; i < record.size(); ++i)
       if (std::string_view line = trimmedSpaces(record[i]); !line.empty()) lines.emplace_back(line);
+    const std::string label = labelParameter(lines);
     const AddressFormat* country = lines.empty() ? nullptr : findAddressFormatByName(lines.back());
     std::string countryText;
     if (country) {
@@ -93,7 +113,7 @@ std::string writeVCards(const std::vector<RecordLines>& records, std::string_vie
     }
     out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
     appendFolded(out, "FN:" + escaped(platform::toUtf8(trimmedSpaces(record[0]))));
-    std::string adr = "ADR:;;" + street;
+    std::string adr = "ADR" + label + ":;;" + street;
     for (const std::string* part : {&read.locality, &read.region, &read.postcode, &countryText})
       adr += ";" + escaped(platform::toUtf8(*part));
     appendFolded(out, adr);

@@ -19,6 +19,7 @@ struct CountryCase {
   std::vector<std::string> streets;
   std::string locality, region, postcode, country;
   std::string expected;  // shown(): lines joined by " | "
+  std::string adr;       // the fields a vCard export gives back: street;locality;region;postcode;country
   std::string sender = "US";
 };
 
@@ -71,51 +72,73 @@ TEST_P(CountryFormat, ComesBackFromAVCardExport) {
   options.senderCountry = c.sender;
   EXPECT_EQ(test::shown(planImport({}, file.contacts, test::icuTransliterator(), options).records),
             std::vector<std::string>{test::shown(lines)});
+  ASSERT_EQ(file.contacts[0].addresses.size(), 1u);
+  const PostalAddress& adr = file.contacts[0].addresses[0];
+  std::string street;
+  for (const std::string& line : adr.streetLines) street += (street.empty() ? "" : "/") + line;
+  EXPECT_EQ(street + ";" + adr.locality + ";" + adr.region + ";" + adr.postcode + ";" + adr.country, c.adr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Exchange, CountryFormat,
     ::testing::Values(
-        CountryCase{"us", {"1 Main St"}, "Anytown", "ST", "12345", "USA", "Ann Lee | 1 Main St | ANYTOWN, ST 12345"},
+        CountryCase{"us", {"1 Main St"}, "Anytown", "ST", "12345", "USA", "Ann Lee | 1 Main St | ANYTOWN, ST 12345",
+                    "1 Main St;ANYTOWN;ST;12345;"},
         CountryCase{"us_zip_plus_4", {"1 Main St"}, "Seattle", "WA", "98101-1234", "",
-                    "Ann Lee | 1 Main St | SEATTLE, WA 98101-1234"},
+                    "Ann Lee | 1 Main St | SEATTLE, WA 98101-1234", "1 Main St;SEATTLE;WA;98101-1234;"},
         CountryCase{"ca", {"1 Yonge St"}, "Toronto", "ON", "M5V 2T6", "Canada",
-                    "ANN LEE | 1 YONGE ST | TORONTO ON M5V 2T6 | CANADA"},
+                    "ANN LEE | 1 YONGE ST | TORONTO ON M5V 2T6 | CANADA", "1 YONGE ST;TORONTO;ON;M5V 2T6;CANADA"},
         CountryCase{"uk", {"12 St James Sq"}, "London", "", "SW1Y 4JH", "United Kingdom",
-                    "Ann Lee | 12 St James Sq | LONDON | SW1Y 4JH | UNITED KINGDOM"},
+                    "Ann Lee | 12 St James Sq | LONDON | SW1Y 4JH | UNITED KINGDOM",
+                    "12 St James Sq;LONDON;;SW1Y 4JH;UNITED KINGDOM"},
+        CountryCase{"uk_by_its_common_code", {"10 Downing St"}, "London", "", "SW1A 2AA", "UK",
+                    "Ann Lee | 10 Downing St | LONDON | SW1A 2AA | UNITED KINGDOM",
+                    "10 Downing St;LONDON;;SW1A 2AA;UNITED KINGDOM"},
         CountryCase{"de_by_its_own_name", {"Hauptstraße 5"}, "Köln", "", "50667", "Deutschland",
-                    "Ann Lee | Hauptstraße 5 | 50667 KÖLN | GERMANY"},
+                    "Ann Lee | Hauptstraße 5 | 50667 KÖLN | GERMANY", "Hauptstraße 5;KÖLN;;50667;GERMANY"},
         CountryCase{"fr", {"20 Rue de Rivoli"}, "Paris", "", "75004", "France",
-                    "Ann Lee | 20 Rue de Rivoli | 75004 PARIS | FRANCE"},
+                    "Ann Lee | 20 Rue de Rivoli | 75004 PARIS | FRANCE", "20 Rue de Rivoli;PARIS;;75004;FRANCE"},
         CountryCase{"es", {"Calle Mayor 1"}, "Madrid", "Madrid", "28013", "ES",
-                    "Ann Lee | Calle Mayor 1 | 28013 MADRID MADRID | SPAIN"},
+                    "Ann Lee | Calle Mayor 1 | 28013 MADRID MADRID | SPAIN", "Calle Mayor 1;MADRID;MADRID;28013;SPAIN"},
         CountryCase{"it", {"Via Roma 1"}, "Roma", "RM", "00144", "Italia",
-                    "Ann Lee | Via Roma 1 | 00144 ROMA RM | ITALY"},
+                    "Ann Lee | Via Roma 1 | 00144 ROMA RM | ITALY", "Via Roma 1;ROMA;RM;00144;ITALY"},
         CountryCase{"nl", {"Dam 1"}, "Amsterdam", "", "1012 JS", "Nederland",
-                    "Ann Lee | Dam 1 | 1012 JS AMSTERDAM | NETHERLANDS"},
+                    "Ann Lee | Dam 1 | 1012 JS AMSTERDAM | NETHERLANDS", "Dam 1;AMSTERDAM;;1012 JS;NETHERLANDS"},
         CountryCase{"ch", {"Bahnhofstrasse 1"}, "Zürich", "", "8001", "Schweiz",
-                    "Ann Lee | Bahnhofstrasse 1 | CH-8001 Zürich | SWITZERLAND"},
+                    "Ann Lee | Bahnhofstrasse 1 | CH-8001 Zürich | SWITZERLAND", "Bahnhofstrasse 1;Zürich;;8001;SWITZERLAND"},
         CountryCase{"se", {"Storgatan 1"}, "Göteborg", "", "411 38", "Sverige",
-                    "Ann Lee | Storgatan 1 | SE-411 38 GÖTEBORG | SWEDEN"},
+                    "Ann Lee | Storgatan 1 | SE-411 38 GÖTEBORG | SWEDEN", "Storgatan 1;GÖTEBORG;;411 38;SWEDEN"},
         CountryCase{"pl", {"ul. Marszałkowska 1"}, "Warszawa", "", "00-238", "Polska",
-                    "Ann Lee | ul. Marszalkowska 1 | 00-238 WARSZAWA | POLAND"},
+                    "Ann Lee | ul. Marszalkowska 1 | 00-238 WARSZAWA | POLAND",
+                    "ul. Marszalkowska 1;WARSZAWA;;00-238;POLAND"},
+        // Japan's Latin format has no locality: the ward goes under the street.
         CountryCase{"jp_latin_order", {"1-1 Chiyoda"}, "Chiyoda-ku", "Tokyo", "100-0001", "Japan",
-                    "Ann Lee | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN"},
+                    "Ann Lee | 1-1 Chiyoda | Chiyoda-ku, TOKYO | 100-0001 | JAPAN",
+                    "1-1 Chiyoda/Chiyoda-ku;;TOKYO;100-0001;JAPAN"},
+        CountryCase{"jp_without_a_ward", {"1-1 Chiyoda, Chiyoda-ku"}, "", "Tokyo", "100-0001", "Japan",
+                    "Ann Lee | 1-1 Chiyoda, Chiyoda-ku, TOKYO | 100-0001 | JAPAN",
+                    "1-1 Chiyoda, Chiyoda-ku;;TOKYO;100-0001;JAPAN"},
+        CountryCase{"sg_city_in_the_format", {"1 Raffles Pl"}, "Singapore", "", "048616", "Singapore",
+                    "Ann Lee | 1 Raffles Pl | SINGAPORE 048616 | REP. OF SINGAPORE",
+                    "1 Raffles Pl;;;048616;REP. OF SINGAPORE"},
         CountryCase{"ru_without_a_region", {"ул. Тверская 7"}, "Москва", "", "125009", "Россия",
-                    "Ann Lee | UL. TVERSKAYA 7 | MOSKVA | 125009 | RUSSIAN FEDERATION"},
+                    "Ann Lee | UL. TVERSKAYA 7 | MOSKVA | 125009 | RUSSIAN FEDERATION",
+                    "UL. TVERSKAYA 7;MOSKVA;;125009;RUSSIAN FEDERATION"},
         CountryCase{"br", {"Av. Paulista 1000"}, "São Paulo", "SP", "01310-100", "Brasil",
-                    "Ann Lee | Av. Paulista 1000 | SAO PAULO-SP | 01310-100 | BRAZIL"},
+                    "Ann Lee | Av. Paulista 1000 | SAO PAULO-SP | 01310-100 | BRAZIL",
+                    "Av. Paulista 1000;SAO PAULO;SP;01310-100;BRAZIL"},
         CountryCase{"unknown_country_kept_as_last_line", {"1 Lamp Post"}, "Cair Paravel", "", "", "Narnia",
-                    "Ann Lee | 1 Lamp Post | CAIR PARAVEL | Narnia"},
+                    "Ann Lee | 1 Lamp Post | CAIR PARAVEL | Narnia", "1 Lamp Post/CAIR PARAVEL/Narnia;;;;"},
         // The sender's own country has no country line; the sender's format is taken.
         CountryCase{"fr_from_france", {"20 Rue de Rivoli"}, "Paris", "", "75004", "", "Ann Lee | 20 Rue de Rivoli | 75004 PARIS",
-                    "FR"},
+                    "20 Rue de Rivoli;PARIS;;75004;", "FR"},
         CountryCase{"us_from_france", {"1 Main St"}, "Anytown", "ST", "12345", "US",
-                    "Ann Lee | 1 Main St | ANYTOWN, ST 12345 | UNITED STATES", "FR"},
+                    "Ann Lee | 1 Main St | ANYTOWN, ST 12345 | UNITED STATES", "1 Main St;ANYTOWN;ST;12345;UNITED STATES", "FR"},
         // A domestic address whose last line would end in five digits gets its country
         // line; the two lines above it are joined to make room.
         CountryCase{"kr_from_korea", {"1 Sejong-daero"}, "Jongno-gu", "Seoul", "03187", "",
-                    "Ann Lee | 1 Sejong-daero | Jongno-gu | Seoul, 03187 | SOUTH KOREA", "KR"}),
+                    "Ann Lee | 1 Sejong-daero | Jongno-gu | Seoul, 03187 | SOUTH KOREA",
+                    "1 Sejong-daero;Jongno-gu;Seoul;03187;SOUTH KOREA", "KR"}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
 struct AdrCase {
@@ -128,11 +151,18 @@ void PrintTo(const AdrCase& c, std::ostream* os) { *os << c.label; }
 
 class VCardAdr : public ::testing::TestWithParam<AdrCase> {};
 
+// The ADR line of a card, unfolded, without its LABEL parameter.
+std::string adrLine(std::string card) {
+  for (std::size_t fold; (fold = card.find("\r\n ")) != std::string::npos;) card.erase(fold, 3);
+  std::size_t at = card.find("\r\nADR");
+  if (at == std::string::npos) return card;
+  std::string line = card.substr(at + 2, card.find("\r\n", at + 2) - at - 2);
+  if (line.starts_with("ADR;LABEL=\"")) line = "ADR" + line.substr(line.find("\":") + 1);
+  return line;
+}
+
 TEST_P(VCardAdr, TakesItsFieldsFromTheRecordByTheFormat) {
-  std::string card = writeVCards({test::record(GetParam().lines)});
-  std::size_t at = card.find("ADR:");
-  ASSERT_NE(at, std::string::npos) << card;
-  EXPECT_EQ(card.substr(at, card.find("\r\n", at) - at), GetParam().adr);
+  EXPECT_EQ(adrLine(writeVCards({test::record(GetParam().lines)})), GetParam().adr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
 TEST(CountryFormat, AnUnknownCountryIsRemarked) {
-  Contact contact = contactOf(CountryCase{"", {"1 Lamp Post"}, "Cair Paravel", "", "", "Narnia", ""});
+  Contact contact = contactOf(CountryCase{"", {"1 Lamp Post"}, "Cair Paravel", "", "", "Narnia", "", ""});
   LaidOutRecord record = laidOut(contact, "US");
   ASSERT_EQ(record.remarks.size(), 1u);
   EXPECT_EQ(record.remarks[0].text, "unknown country \"Narnia\": laid out as an address of US");
@@ -254,7 +284,7 @@ class PastFiveLines : public ::testing::TestWithParam<DropCase> {};
 // A work address with its company, past five lines.
 TEST_P(PastFiveLines, LeavesOutInTheirOrderAndSaysSo) {
   const DropCase& c = GetParam();
-  Contact contact = contactOf(CountryCase{"", c.streets, "Anytown", "ST", "12345", c.country, ""});
+  Contact contact = contactOf(CountryCase{"", c.streets, "Anytown", "ST", "12345", c.country, "", ""});
   contact.organisation = "Acme";
   contact.addresses[0].work = true;
   contact.addresses[0].poBoxLines = c.poBoxLines;
@@ -287,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
 TEST(CountryFormat, ACompanyGoesOnlyWithAWorkAddressOrAnUnsaidOnlyOne) {
-  Contact contact = contactOf(CountryCase{"", {"1 Main St"}, "Anytown", "ST", "12345", "", ""});
+  Contact contact = contactOf(CountryCase{"", {"1 Main St"}, "Anytown", "ST", "12345", "", "", ""});
   contact.organisation = "Acme";
   EXPECT_EQ(test::shown(laidOut(contact, "US").lines), "Ann Lee | Acme | 1 Main St | ANYTOWN, ST 12345");
   contact.addresses[0].home = true;
@@ -318,7 +348,7 @@ void PrintTo(const CompanyCase& c, std::ostream* os) { *os << c.label; }
 class CompanyCard : public ::testing::TestWithParam<CompanyCase> {};
 
 TEST_P(CompanyCard, HasItsCompanyOnce) {
-  Contact contact = contactOf(CountryCase{"", {"1 Main St"}, "Anytown", "ST", "12345", "", ""});
+  Contact contact = contactOf(CountryCase{"", {"1 Main St"}, "Anytown", "ST", "12345", "", "", ""});
   contact.fullName = GetParam().fullName;
   contact.given = GetParam().given;
   contact.organisation = GetParam().organisation;

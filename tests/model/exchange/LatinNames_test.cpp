@@ -45,17 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
     Exchange, FromTheFile,
     ::testing::Values(
         FileCase{"altid_latin_alternative", card("FN;ALTID=1;LANGUAGE=ja:山田 太郎\r\nFN;ALTID=1;LANGUAGE=ja-Latn:Taro Yamada\r\n" + kTokyo),
-                 "Taro Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+                 "Taro Yamada | 1-1 Chiyoda | Chiyoda-ku, TOKYO | 100-0001 | JAPAN", {}},
         // An address's alternatives are one address: the Latin one is laid out, wherever it stands.
         FileCase{"altid_latin_address",
                  card("FN;ALTID=1;LANGUAGE=ja:山田 太郎\r\nFN;ALTID=1;LANGUAGE=ja-Latn:Taro Yamada\r\n"
                       "ADR;ALTID=2;LANGUAGE=ja;TYPE=home:;;千代田1-1;千代田区;東京都;100-0001;日本\r\n"
                       "ADR;ALTID=2;LANGUAGE=ja-Latn;TYPE=home:;;1-1 Chiyoda;Chiyoda-ku;Tokyo;100-0001;Japan\r\n"),
-                 "Taro Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+                 "Taro Yamada | 1-1 Chiyoda | Chiyoda-ku, TOKYO | 100-0001 | JAPAN", {}},
         FileCase{"altid_latin_address_first",
                  card("FN:Taro Yamada\r\nADR;ALTID=1;LANGUAGE=en:;;1-1 Chiyoda;Chiyoda-ku;Tokyo;100-0001;Japan\r\n"
                       "ADR;ALTID=1;LANGUAGE=ja:;;千代田1-1;千代田区;東京都;100-0001;日本\r\n"),
-                 "Taro Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+                 "Taro Yamada | 1-1 Chiyoda | Chiyoda-ku, TOKYO | 100-0001 | JAPAN", {}},
         FileCase{"altid_cyrillic_address_with_its_latin_form",
                  card("FN:Ivan Petrov\r\nADR;ALTID=1;LANGUAGE=ru:;;ул. Тверская, 7;Москва;;125009;Россия\r\n"
                       "ADR;ALTID=1;LANGUAGE=ru-Latn:;;ul. Tverskaya, 7;Moscow;;125009;\r\n"),
@@ -98,17 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "山田 太郎,太郎,山田,タロウ,ヤマダ,1-1 Chiyoda,Tokyo,100-0001,Japan\r\n",
                  "Tarou Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
         FileCase{"phonetic_fields_in_kana", card("FN:山田 太郎\r\nX-PHONETIC-FIRST-NAME:タロウ\r\nX-PHONETIC-LAST-NAME:ヤマダ\r\n" + kTokyo),
-                 "Tarou Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+                 "Tarou Yamada | 1-1 Chiyoda | Chiyoda-ku, TOKYO | 100-0001 | JAPAN", {}},
         FileCase{"google_phonetic_columns",
                  "First Name,Last Name,Phonetic First Name,Phonetic Last Name,Address 1 - Street,Address 1 - City,"
                  "Address 1 - Region,Address 1 - Postal Code,Address 1 - Country\r\n"
                  "太郎,山田,Taro,Yamada,1-1 Chiyoda,Chiyoda-ku,Tokyo,100-0001,Japan\r\n",
-                 "Taro Yamada | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+                 "Taro Yamada | 1-1 Chiyoda | Chiyoda-ku, TOKYO | 100-0001 | JAPAN", {}},
         FileCase{"cjk_name_without_a_latin_form", card("FN:山田 太郎\r\n" + kTokyo),
-                 "shan tián tài láng | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN",
+                 "shan tián tài láng | 1-1 Chiyoda | Chiyoda-ku, TOKYO | 100-0001 | JAPAN",
                  {"no Latin form of the name in the file; check line 1"}},
         FileCase{"name_in_code_page_437_kept", card("FN:José Müller\r\nX-PHONETIC-FIRST-NAME:Hose\r\n" + kTokyo),
-                 "José Müller | 1-1 Chiyoda, TOKYO | 100-0001 | JAPAN", {}},
+                 "José Müller | 1-1 Chiyoda | Chiyoda-ku, TOKYO | 100-0001 | JAPAN", {}},
         FileCase{"apple_company_card",
                  card("FN:Apple Inc.\r\nN:;;;;\r\nORG:Apple Inc.\r\nX-ABShowAs:COMPANY\r\n"
                       "ADR;TYPE=work:;;1 Apple Park Way;Cupertino;CA;95014;USA\r\n"),

@@ -72,9 +72,34 @@ TEST(RoundTrip, CsvIsQuotedUtf8WithCrLfAndNoDeletedRecords) {
 
 TEST(RoundTrip, VCardTakesTheCityLineApart) {
   EXPECT_EQ(writeVCards({test::record({"JANE DOE", "1 MAIN ST", "ANYTOWN ST 12345-6789"})}),
-            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:JANE DOE\r\nADR:;;1 MAIN ST;ANYTOWN;ST;12345-6789;\r\nEND:VCARD\r\n");
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:JANE DOE\r\nADR;LABEL=\"1 MAIN ST^nANYTOWN ST 12345-6789\":;;1 MAIN ST;ANYTOWN;ST;"
+            "12345-6\r\n 789;\r\nEND:VCARD\r\n");
   EXPECT_EQ(writeVCards({test::record({"JANE DOE", "1 MAIN ST", "LONDON SW1A 2AA", "UK"})}),
-            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:JANE DOE\r\nADR:;;1 MAIN ST\\nLONDON SW1A 2AA\\nUK;;;;\r\nEND:VCARD\r\n");
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:JANE DOE\r\nADR;LABEL=\"1 MAIN ST^nLONDON SW1A 2AA^nUK\":;;1 MAIN ST\\nLON"
+            "DON SW1A 2AA\\nUK\r\n ;;;;\r\nEND:VCARD\r\n");
+}
+
+// Records not in their format's shape: a formatted address taken as it stood, a US line
+// without its comma, a domestic French one; a quote and a caret in a line.
+TEST(RoundTrip, VCardExportImportsAnyRecordAsItWas) {
+  std::vector<RecordLines> records = {test::record({"Jean Dupont", "20 rue de Rivoli", "75004 Paris", "FRANCE"}),
+                                      test::record({"JANE DOE", "1 MAIN ST", "ANYTOWN ST 12345"}),
+                                      test::record({"Ann \"A\" Lee", "Flat ^2 \"B\"", "1 Main St", "ANYTOWN, ST 12345"})};
+  EXPECT_EQ(reimported(writeVCards(records)), records);
+  LayoutOptions france;
+  france.senderCountry = "FR";
+  const std::vector<RecordLines> domestic = {test::record({"Jean Dupont", "20 rue de Rivoli", "75004 Paris"})};
+  ContactFile read = readContactFile(writeVCards(domestic, "FR"));
+  EXPECT_EQ(planImport({}, read.contacts, test::icuTransliterator(), france).records, domestic);
+}
+
+TEST(RoundTrip, VCardLabelIsTheRecordBelowTheName) {
+  EXPECT_EQ(writeVCards({test::record({"Ann", "^2 \"B\"", "75004 PARIS", "FRANCE"})}),
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nADR;LABEL=\"^^2 ^'B^'^n75004 PARIS^nFRANCE\":;;^2 \"B\";PARIS;;75004;F"
+            "RANCE\r\nEND:VCARD\r\n");
+  // Readers take a backslash before an n in a label for a line break: the fields say it.
+  EXPECT_EQ(writeVCards({test::record({"Ann", "C:\\new", "ANYTOWN, ST 12345"})}),
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nADR:;;C:\\\\new;ANYTOWN;ST;12345;\r\nEND:VCARD\r\n");
 }
 
 TEST(RoundTrip, CityLineNeedsLocalityStateAndZip) {

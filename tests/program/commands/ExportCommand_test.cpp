@@ -38,7 +38,9 @@ TEST(ExportCommand, WritesVCard40WithTheCityLineTakenApart) {
   dir.write("WORK.LST", listBytes({{"JANE DOE", "1 MAIN ST", "ANYTOWN ST 12345"}, {" "}}));
   CommandResult result = runMarkatCommand(dir.path(), {"export", "--list", "work", "--format", "vcard"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:JANE DOE\r\nADR:;;1 MAIN ST;ANYTOWN;ST;12345;\r\nEND:VCARD\r\n");
+  EXPECT_EQ(result.out,
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:JANE DOE\r\nADR;LABEL=\"1 MAIN ST^nANYTOWN ST 12345\":;;1 MAIN ST;ANYTOWN;ST;12345;\r\n"
+            "END:VCARD\r\n");
 }
 
 TEST(ExportCommand, OneRecordIsReportedInTheSingular) {
