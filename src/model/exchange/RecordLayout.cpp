@@ -292,10 +292,37 @@ Cp437Text nameLine(const Contact& contact, Transliterator& transliterator, const
   return line;
 }
 
+// Whether a formatted text is just the address's fields a line each, the locality and the
+// postcode apart where the country's format puts them on one line (as an address book
+// writes a label from its fields in an order of its own): the format says it better.
+bool onlyItsFieldsApart(const std::vector<std::string>& texts, const PostalAddress& address, const AddressFormat& format) {
+  auto same = [](const std::string& field, const std::string& text) {
+    return app::equalsIgnoringAsciiCase(cleanedText(field), text);
+  };
+  auto isLine = [&](const std::string& field) {
+    return hasText(field) && std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return same(field, t); });
+  };
+  auto isField = [&](const std::string& text) {
+    return std::any_of(address.streetLines.begin(), address.streetLines.end(),
+                       [&](const std::string& line) { return same(line, text); }) ||
+           same(address.locality, text) || same(address.region, text) || same(address.postcode, text) ||
+           same(address.country, text);
+  };
+  bool oneLine = false;
+  for (std::size_t at = 0; at <= format.format.size() && !oneLine;) {
+    std::size_t end = std::min(format.format.find("%n", at), format.format.size());
+    std::string_view line = format.format.substr(at, end - at);
+    oneLine = line.find("%C") != std::string_view::npos && line.find("%Z") != std::string_view::npos;
+    at = end + 2;
+  }
+  return oneLine && isLine(address.locality) && isLine(address.postcode) && std::all_of(texts.begin(), texts.end(), isField);
+}
+
 // The address's own formatted text as record lines when they fit: its last line left
 // out when it names the country, which countryLine then stands for.
 template <typename Convert>
-std::optional<std::vector<FormattedLine>> formattedAddress(const PostalAddress& address, const AddressParts& parts,
+std::optional<std::vector<FormattedLine>> formattedAddress(const PostalAddress& address, const AddressFormat& format,
+                                                           const AddressParts& parts,
                                                            const std::string& countryText, Convert convert,
                                                            const std::optional<FormattedLine>& countryLine) {
   std::vector<std::string> texts;
@@ -311,6 +338,7 @@ std::optional<std::vector<FormattedLine>> formattedAddress(const PostalAddress& 
   if (texts.size() > 1 && ((!countryText.empty() && app::equalsIgnoringAsciiCase(last, countryText)) ||
                            namesUnitedStates(last) || findAddressFormatByName(last)))
     texts.pop_back();
+  if (onlyItsFieldsApart(texts, address, format)) return std::nullopt;
   std::vector<FormattedLine> lines;
   for (const Cp437Text* line : {&parts.name, &parts.organisation})
     if (!line->text.empty()) lines.push_back(FormattedLine{line->text, line->transliterated});
@@ -454,7 +482,7 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   }
 
   std::vector<FormattedLine> lines;
-  if (auto given = formattedAddress(*address, parts, countryText, convert, countryLine)) {
+  if (auto given = formattedAddress(*address, format, parts, countryText, convert, countryLine)) {
     lines = std::move(*given);
   } else {
     lines = withinFiveLines(format, parts, kinds, countryLine.has_value(), remarks);

@@ -55,8 +55,9 @@ std::string contactName(const Contact& contact);
 // its text as the last line and is remarked). An address outside the sender's country
 // ends with that country's English name; a domestic one gets it too when its last line
 // would end in 5 or 9 digits, which only a US address may end in (its ZIP). The address's
-// own formatted text is taken as it stands when its lines fit, its country line by the
-// same rule. The company goes only with a work address (or the one address of a contact
+// own formatted text is taken as it stands when its lines fit (not when it is only its
+// fields a line each, the locality apart from the postcode that the format joins), its
+// country line by the same rule. The company goes only with a work address (or the one address of a contact
 // that does not say what it is, or a contact without a name); a contact that is its
 // company (X-ABShowAs:COMPANY, or no name parts and an ORG equal to FN) has it once, as
 // its name. A name or address the PC character set lacks takes the Latin form the file

@@ -128,6 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nADR;TYPE=HOME:;;1 Main St;Seattle;WA;98101;\r\n"
                  "LABEL;TYPE=HOME:1 Main Street\\nSeattle WA 98101\r\nEND:VCARD\r\n",
                  "Ann Lee | 1 Main Street | Seattle WA 98101", {}},
+        // A label that only lists the fields, the city apart from the postcode its format
+        // joins, is an address book's own order: the format lays it out.
+        FileCase{"vcard30_label_of_fields_a_line_each",
+                 "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jean Dupont\r\nADR;TYPE=HOME:;;20 Rue de Rivoli;Paris;;75004;France\r\n"
+                 "LABEL;TYPE=HOME:20 Rue de Rivoli\\nParis\\n75004\\nFrance\r\nEND:VCARD\r\n",
+                 "Jean Dupont | 20 Rue de Rivoli | 75004 PARIS | FRANCE", {}},
+        FileCase{"label_of_fields_in_the_formats_own_lines_kept",
+                 card("FN:Ann Lee\r\nADR;LABEL=\"12 St James Sq\\nLondon\\nSW1Y 4JH\":;;12 St James Sq;London;;SW1Y 4JH;UK\r\n"),
+                 "Ann Lee | 12 St James Sq | London | SW1Y 4JH | UNITED KINGDOM", {}},
         FileCase{"formatted_that_does_not_fit_gives_way_to_the_fields",
                  card("FN:Ann Lee\r\nADR;LABEL=\"1 Main Street, Building Nineteen West, Floor 3\\nSeattle WA 98101\":;;1 Main St;"
                       "Seattle;WA;98101;\r\n"),
