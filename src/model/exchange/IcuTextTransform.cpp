@@ -4,6 +4,7 @@
 
 #include <unicode/locdspnm.h>
 #include <unicode/locid.h>
+#include <unicode/uloc.h>
 #include <unicode/uniset.h>
 
 namespace markat::exchange {
@@ -23,6 +24,17 @@ std::unique_ptr<icu::Transliterator> fromRules(const char* id, const char16_t* r
   UParseError parseError;
   return std::unique_ptr<icu::Transliterator>(
       icu::Transliterator::createFromRules(id, icu::UnicodeString(rules), UTRANS_FORWARD, parseError, status));
+}
+
+// The alpha-2 code of an ISO 3166 alpha-3 one (DEU, gbr), empty for none.
+std::string alpha2Of(std::string_view alpha3) {
+  if (alpha3.size() != 3) return {};
+  std::string upper(alpha3);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (const char* const* code = uloc_getISOCountries(); *code; ++code)
+    if (upper == uloc_getISO3Country((std::string("_") + *code).c_str())) return *code;
+  return {};
 }
 
 // The language of a tag, its likely one for a region alone ("und-BG" gives "bg").
@@ -149,6 +161,7 @@ const IcuTextTransform::CountryNames& IcuTextTransform::countryNames(const std::
 }
 
 std::optional<std::string> IcuTextTransform::countryCode(std::string_view name, std::string_view languages) {
+  if (std::string code = alpha2Of(name); !code.empty()) return code;
   icu::UnicodeString wanted = fromUtf8(name);
   std::string tags = "en " + std::string(languages);
   std::vector<std::string> tried;

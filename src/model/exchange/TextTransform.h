@@ -15,8 +15,9 @@ class TextTransform {
   // languages (BCP 47 tags such as "ru" or "und-BG", blank-separated, empty for none):
   // the romanisation of the first of them that has one.
   virtual std::optional<std::string> toLatin(std::string_view utf8, std::string_view languages) = 0;
-  // The ISO 3166 code of the country that name names in English or in one of languages
-  // (BCP 47 tags, blank-separated), case and accents aside; nullopt when none does.
+  // The ISO 3166 code of the country that name names (as its alpha-3 code, or in English
+  // or in one of languages: BCP 47 tags, blank-separated), case and accents aside;
+  // nullopt when none does.
   virtual std::optional<std::string> countryCode(std::string_view name, std::string_view languages) = 0;
   // Why toLatin gave nullopt.
   virtual std::string problem() const { return {}; }

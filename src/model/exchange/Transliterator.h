@@ -18,8 +18,9 @@ class Transliterator {
   virtual std::string toCp437(std::string_view utf8, bool& changed, std::string_view languages) = 0;
   std::string toCp437(std::string_view utf8, bool& changed) { return toCp437(utf8, changed, {}); }
 
-  // The ISO 3166 code of the country a name names in English or in one of languages
-  // (blank-separated tags); nullopt when none does or the names cannot be read.
+  // The ISO 3166 code of the country a name names (as its alpha-3 code, or in English or
+  // in one of languages: blank-separated tags); nullopt when none does or the names
+  // cannot be read.
   virtual std::optional<std::string> countryCode(std::string_view name, std::string_view languages) = 0;
 
   // One typed character, for the line editor.

@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         CountryCase{"uk_by_its_common_code", {"10 Downing St"}, "London", "", "SW1A 2AA", "UK",
                     "Ann Lee | 10 Downing St | LONDON | SW1A 2AA | UNITED KINGDOM",
                     "10 Downing St;LONDON;;SW1A 2AA;UNITED KINGDOM"},
+        CountryCase{"de_by_its_alpha_3_code", {"Hauptstraße 5"}, "Köln", "", "50667", "DEU",
+                    "Ann Lee | Hauptstraße 5 | 50667 KÖLN | GERMANY", "Hauptstraße 5;KÖLN;;50667;GERMANY"},
         CountryCase{"de_by_its_own_name", {"Hauptstraße 5"}, "Köln", "", "50667", "Deutschland",
                     "Ann Lee | Hauptstraße 5 | 50667 KÖLN | GERMANY", "Hauptstraße 5;KÖLN;;50667;GERMANY"},
         CountryCase{"fr", {"20 Rue de Rivoli"}, "Paris", "", "75004", "France",

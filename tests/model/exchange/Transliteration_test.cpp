@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Exchange, CountryNames,
                          ::testing::Values(CountryCase{"Germany", "", "DE"}, CountryCase{"GERMANY", "fr", "DE"},
                                            CountryCase{"Allemagne", "fr", "DE"}, CountryCase{"Deutschland", "de", "DE"},
                                            CountryCase{"osterreich", "de-AT", "AT"}, CountryCase{"Japon", "und-FR", "JP"},
-                                           CountryCase{"Deutschland", "fr", ""}, CountryCase{"Narnia", "en", ""}),
+                                           CountryCase{"Deutschland", "fr", ""}, CountryCase{"Narnia", "en", ""},
+                                           CountryCase{"DEU", "", "DE"}, CountryCase{"gbr", "", "GB"},
+                                           CountryCase{"XQZ", "", ""}),
                          [](const auto& info) { return markat::test::caseLabel({info.param.name, info.param.languages}); });
 
 TEST(Transliteration, TypedCharacterMayBecomeSeveral) {
