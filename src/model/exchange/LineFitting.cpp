@@ -51,8 +51,9 @@ std::vector<FittedLine> fitLines(const std::vector<FormattedLine>& lines, std::s
     while (text.size() > LineWidth) {
       std::size_t at = breakPoint(text);
       // The lines still to come keep their places; a street that ends in its number is
-      // not parted from it.
-      if (at != std::string::npos && out.size() + 1 + (lines.size() - i) <= maxLines && !endsInNumber(text, lines[i].role)) {
+      // not parted from it at a blank (at a comma its parts stay whole).
+      if (at != std::string::npos && out.size() + 1 + (lines.size() - i) <= maxLines &&
+          (text[at] == ',' || !endsInNumber(text, lines[i].role))) {
         std::string head = trimmed(std::string_view(text).substr(0, at));
         out.push_back({head, line.transliterated, false});
         text = trimmed(std::string_view(text).substr(at + 1));
