@@ -119,10 +119,25 @@ bool hasText(std::string_view utf8) {
   return false;
 }
 
-bool hasPostalParts(const PostalAddress& address) {
+bool hasFields(const PostalAddress& address) {
   for (const std::string& line : address.streetLines)
     if (hasText(line)) return true;
   return hasText(address.locality) || hasText(address.region) || hasText(address.postcode);
+}
+
+// A vCard's ADR may leave its fields empty and say the address in its label alone.
+bool hasPostalParts(const PostalAddress& address) { return hasFields(address) || hasText(address.formatted); }
+
+// The non-empty lines of the address's own formatted text, cleaned.
+std::vector<std::string> formattedLines(const PostalAddress& address) {
+  std::vector<std::string> texts;
+  for (std::size_t at = 0; at <= address.formatted.size();) {
+    std::size_t end = std::min(address.formatted.find('\n', at), address.formatted.size());
+    if (std::string text = cleanedText(std::string_view(address.formatted).substr(at, end - at)); !text.empty())
+      texts.push_back(std::move(text));
+    at = end + 1;
+  }
+  return texts;
 }
 
 // Blank-separated tags, the empty ones left out.
@@ -325,14 +340,7 @@ std::optional<std::vector<FormattedLine>> formattedAddress(const PostalAddress& 
                                                            const AddressParts& parts,
                                                            const std::string& countryText, Convert convert,
                                                            const std::optional<FormattedLine>& countryLine) {
-  std::vector<std::string> texts;
-  for (std::size_t at = 0; at <= address.formatted.size();) {
-    std::size_t end = address.formatted.find('\n', at);
-    if (end == std::string::npos) end = address.formatted.size();
-    if (std::string text = cleanedText(std::string_view(address.formatted).substr(at, end - at)); !text.empty())
-      texts.push_back(std::move(text));
-    at = end + 1;
-  }
+  std::vector<std::string> texts = formattedLines(address);
   if (texts.empty()) return std::nullopt;
   const std::string& last = texts.back();
   if (texts.size() > 1 && ((!countryText.empty() && app::equalsIgnoringAsciiCase(last, countryText)) ||
@@ -438,9 +446,25 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
 
   const AddressFormat* sender = findAddressFormat(options.senderCountry);
   if (!sender) sender = findAddressFormat("US");
-  const std::string countryText = cleanedText(address->country);
   // The languages the file gives for the address and for the contact read its texts first.
   const std::string fileLanguages = languageList({address->language, contact.language});
+  // An address said in its label alone has the label's lines for its street, none of
+  // them left out (they are joined to fit, as lines of an extended address are); a last
+  // line that names a country is its country.
+  PostalAddress fromLabel;
+  if (!hasFields(*address)) {
+    fromLabel = *address;
+    fromLabel.streetLines = formattedLines(*address);
+    fromLabel.poBoxLines = 0;
+    if (!hasText(fromLabel.country) && fromLabel.streetLines.size() > 1 &&
+        countryOf(fromLabel.streetLines.back(), *sender, fileLanguages, transliterator)) {
+      fromLabel.country = std::move(fromLabel.streetLines.back());
+      fromLabel.streetLines.pop_back();
+    }
+    fromLabel.extendedLines = fromLabel.streetLines.size();
+    address = &fromLabel;
+  }
+  const std::string countryText = cleanedText(address->country);
   const AddressFormat* country =
       countryText.empty() ? sender : countryOf(countryText, *sender, fileLanguages, transliterator);
   const AddressFormat& format = country ? *country : *sender;

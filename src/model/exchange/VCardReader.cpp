@@ -25,7 +25,8 @@ bool containsWord(std::string_view text, std::string_view lowerWord) {
 }
 
 std::string_view unquoted(std::string_view text) {
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  if (text.starts_with('"')) text.remove_prefix(1);
+  if (text.ends_with('"')) text.remove_suffix(1);
   return text;
 }
 
@@ -78,14 +79,15 @@ class PhysicalLines {
   int number_ = 0, aheadNumber_ = 0;
 };
 
-// The colon that ends a property's name and parameters; quoted parameter values may hold colons.
+// The colon that ends a property's name and parameters; quoted parameter values may hold
+// colons. A quote left open (a hand-edited file) quotes nothing: the first colon ends them.
 std::size_t valueColon(std::string_view line) {
   bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') quoted = !quoted;
     else if (line[i] == ':' && !quoted) return i;
   }
-  return std::string_view::npos;
+  return line.find(':');
 }
 
 // Calls each(segment) for the parts of text between unquoted separators.

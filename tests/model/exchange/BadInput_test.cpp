@@ -139,6 +139,17 @@ TEST(VCardReader, ACardWithoutEndIsReadToTheEndAndNoted) {
   EXPECT_EQ(notes(file), "unended_card@5");
 }
 
+// A quote left open in a hand-edited parameter quotes nothing: the card keeps its address.
+TEST(VCardReader, AQuoteLeftOpenInAParameterEndsAtTheFirstColon) {
+  ContactFile file = readContactFile(
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nADR;TYPE=\"home:;;20 Rue de Rivoli;Paris;;75004;France\r\nEND:VCARD\r\n");
+  ASSERT_EQ(file.format, ContactFormat::VCard) << file.problem;
+  EXPECT_EQ(records(file), std::vector<std::string>{"Ann | 20 Rue de Rivoli | 75004 PARIS | FRANCE"});
+  ASSERT_EQ(file.contacts.size(), 1u);
+  ASSERT_EQ(file.contacts[0].addresses.size(), 1u);
+  EXPECT_TRUE(file.contacts[0].addresses[0].home);
+}
+
 // A UTF-8 file with a few bytes of windows-1252 keeps its UTF-8 and says which lines held
 // the others; a file with no UTF-8 sequence at all is windows-1252 without a word.
 TEST(ContactReader, ReadsAMixedFileLineByLine) {

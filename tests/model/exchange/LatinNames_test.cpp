@@ -137,6 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"label_of_fields_in_the_formats_own_lines_kept",
                  card("FN:Ann Lee\r\nADR;LABEL=\"12 St James Sq\\nLondon\\nSW1Y 4JH\":;;12 St James Sq;London;;SW1Y 4JH;UK\r\n"),
                  "Ann Lee | 12 St James Sq | London | SW1Y 4JH | UNITED KINGDOM", {}},
+        // An ADR whose fields are empty is its label: as it stands where it fits, its lines
+        // joined (none left out) where it does not, its last line naming the country.
+        FileCase{"label_alone", card("FN:Ann Lee\r\nADR;LABEL=\"Flat 1\\n22 Acacia Ave\\nSpringfield, IL 62701\":;;;;;;\r\n"),
+                 "Ann Lee | Flat 1 | 22 Acacia Ave | Springfield, IL 62701", {}},
+        FileCase{"label_alone_past_five_lines",
+                 card("FN:Ann Lee\r\nADR;LABEL=\"Flat 1\\n22 Acacia Ave\\nLondon\\nSW1A 1AA\\nUK\":;;;;;;\r\n"),
+                 "Ann Lee | Flat 1 | 22 Acacia Ave | London, SW1A 1AA | UNITED KINGDOM", {}},
         FileCase{"formatted_that_does_not_fit_gives_way_to_the_fields",
                  card("FN:Ann Lee\r\nADR;LABEL=\"1 Main Street, Building Nineteen West, Floor 3\\nSeattle WA 98101\":;;1 Main St;"
                       "Seattle;WA;98101;\r\n"),
