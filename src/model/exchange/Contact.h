@@ -15,7 +15,7 @@ struct PostalAddress {
   std::size_t poBoxLines = 0;
   std::size_t extendedLines = 0;
   // The whole address as the file formats it (vCard LABEL, Google's "Address 1 -
-  // Formatted"), lines apart by '\n'; empty when it gives none.
+  // Formatted", LDIF's postalAddress), lines apart by '\n'; empty when it gives none.
   std::string formatted;
   std::string locality;
   std::string region;

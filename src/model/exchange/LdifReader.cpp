@@ -196,7 +196,8 @@ class RecordReader {
         PostalAddress& address = contact_.addresses.emplace_back();
         addStreetLines(address, StreetPart::PoBox, slot.poBox);
         for (const std::string& street : slot.streets) addStreetLines(address, StreetPart::Street, street);
-        for (std::string& line : slot.lines) address.streetLines.push_back(std::move(line));
+        // A postal address attribute is the address as it is written: its formatted text.
+        for (const std::string& line : slot.lines) address.formatted += (address.formatted.empty() ? "" : "\n") + line;
         address.locality = std::move(slot.locality);
         address.region = std::move(slot.region);
         address.postcode = std::move(slot.postcode);

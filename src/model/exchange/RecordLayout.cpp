@@ -352,6 +352,12 @@ std::optional<std::vector<FormattedLine>> formattedAddress(const PostalAddress& 
     if (!line->text.empty()) lines.push_back(FormattedLine{line->text, line->transliterated});
   for (const std::string& text : texts) {
     Cp437Text line = convert(text);
+    // A label that begins with the name or the company (an LDIF postal address, an RFC
+    // 6350 label) has them once.
+    if (lines.size() <= 2 && std::any_of(lines.begin(), lines.end(), [&](const FormattedLine& above) {
+          return app::equalsIgnoringAsciiCase(above.text, line.text);
+        }))
+      continue;
     lines.push_back(FormattedLine{line.text, line.transliterated});
   }
   if (countryLine) lines.push_back(*countryLine);

@@ -144,6 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"label_alone_past_five_lines",
                  card("FN:Ann Lee\r\nADR;LABEL=\"Flat 1\\n22 Acacia Ave\\nLondon\\nSW1A 1AA\\nUK\":;;;;;;\r\n"),
                  "Ann Lee | Flat 1 | 22 Acacia Ave | London, SW1A 1AA | UNITED KINGDOM", {}},
+        FileCase{"ldif_postal_address_names_its_country",
+                 "dn: cn=Hans Muster\ncn: Hans Muster\nhomePostalAddress: Bahnhofstrasse 1$8001 Zürich$Schweiz\n",
+                 "Hans Muster | Bahnhofstrasse 1 | 8001 Zürich | SWITZERLAND", {}},
+        FileCase{"label_that_begins_with_the_name_and_company",
+                 card("FN:Tim Cook\r\nORG:Apple Inc.\r\nADR;TYPE=work;LABEL=\"Tim Cook\\nApple Inc.\\n1 Apple Park Way\\nCupertino, CA "
+                      "95014\":;;1 Apple Park Way;Cupertino;CA;95014;\r\n"),
+                 "Tim Cook | Apple Inc. | 1 Apple Park Way | Cupertino, CA 95014", {}},
         FileCase{"formatted_that_does_not_fit_gives_way_to_the_fields",
                  card("FN:Ann Lee\r\nADR;LABEL=\"1 Main Street, Building Nineteen West, Floor 3\\nSeattle WA 98101\":;;1 Main St;"
                       "Seattle;WA;98101;\r\n"),

@@ -153,8 +153,8 @@ TEST(LdifReader, KeepsHomeAndWorkAddressesApart) {
   EXPECT_TRUE(!abook.contacts[0].addresses[0].home && !abook.contacts[0].addresses[0].work);
   ASSERT_EQ(abook.contacts[1].addresses.size(), 2u);
   EXPECT_TRUE(abook.contacts[1].addresses[0].home);
-  EXPECT_EQ(abook.contacts[1].addresses[1].streetLines,
-            (std::vector<std::string>{"1 Office Park", "Shelbyville IL 62565"}));
+  // A postal address attribute is the address as written, its lines apart.
+  EXPECT_EQ(abook.contacts[1].addresses[1].formatted, "1 Office Park\nShelbyville IL 62565");
 }
 
 struct StreetCase {
