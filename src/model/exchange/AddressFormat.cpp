@@ -190,13 +190,22 @@ Match matchLine(std::string_view formatLine, std::string_view text, const Addres
 
 }  // namespace
 
+std::vector<std::string_view> formatLines(const AddressFormat& format) {
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at <= format.format.size();) {
+    std::size_t end = std::min(format.format.find("%n", at), format.format.size());
+    lines.push_back(format.format.substr(at, end - at));
+    at = end + 2;
+  }
+  if (lines.size() > 1 && lines.back().find("%N") != std::string_view::npos &&
+      lines.front().find("%N") == std::string_view::npos)
+    std::reverse(lines.begin(), lines.end());
+  return lines;
+}
+
 ReadAddress readAddressLines(const AddressFormat& format, const std::vector<std::string>& lines) {
   std::vector<std::string_view> below;  // the format's lines under the one with %A, last first
-  for (std::size_t at = 0; at <= format.format.size();) {
-    std::size_t end = format.format.find("%n", at);
-    if (end == std::string_view::npos) end = format.format.size();
-    std::string_view line = format.format.substr(at, end - at);
-    at = end + 2;
+  for (std::string_view line : formatLines(format)) {
     // Only lines with a field a record keeps: contacts carry no %D or %X to read back.
     // The street's own line counts when it shares it ("%A, %S").
     const bool keeps = line.find("%C") != std::string_view::npos || line.find("%S") != std::string_view::npos ||
@@ -266,11 +275,7 @@ const AddressFormat* findAddressFormatByName(std::string_view name) {
 std::vector<FormattedLine> formatAddress(const AddressFormat& format, const AddressParts& parts) {
   std::vector<FormattedLine> lines;
   const Cp437Text noStreet;
-  for (std::size_t at = 0; at <= format.format.size();) {
-    std::size_t end = format.format.find("%n", at);
-    if (end == std::string_view::npos) end = format.format.size();
-    std::string_view line = format.format.substr(at, end - at);
-    at = end + 2;
+  for (std::string_view line : formatLines(format)) {
     bool hasStreet = line.find("%A") != std::string_view::npos;
     // Every street line but the last stands alone; the last shares the format's line.
     if (hasStreet)

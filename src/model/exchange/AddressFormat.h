@@ -50,6 +50,11 @@ struct FormattedLine {
   Role role = Role::Locality;
 };
 
+// The lines of a format (apart at %n), the name's first: a format written from the region
+// down to the name (Belarus, Kazakhstan, which have no Latin form) is read bottom up, as
+// a record's line 1 is the name and an envelope from abroad reads.
+std::vector<std::string_view> formatLines(const AddressFormat& format);
+
 // The lines of an address in a format: empty fields left out with the text that joins
 // them to the line (the text before them, or after them when they begin the line),
 // lines left empty dropped, the fields the format marks upper-cased. Street lines fill

@@ -323,13 +323,10 @@ bool onlyItsFieldsApart(const std::vector<std::string>& texts, const PostalAddre
            same(address.locality, text) || same(address.region, text) || same(address.postcode, text) ||
            same(address.country, text);
   };
-  bool oneLine = false;
-  for (std::size_t at = 0; at <= format.format.size() && !oneLine;) {
-    std::size_t end = std::min(format.format.find("%n", at), format.format.size());
-    std::string_view line = format.format.substr(at, end - at);
-    oneLine = line.find("%C") != std::string_view::npos && line.find("%Z") != std::string_view::npos;
-    at = end + 2;
-  }
+  const std::vector<std::string_view> formatted = formatLines(format);
+  const bool oneLine = std::any_of(formatted.begin(), formatted.end(), [](std::string_view line) {
+    return line.find("%C") != std::string_view::npos && line.find("%Z") != std::string_view::npos;
+  });
   return oneLine && isLine(address.locality) && isLine(address.postcode) && std::all_of(texts.begin(), texts.end(), isField);
 }
 

@@ -126,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
         CountryCase{"ru_without_a_region", {"ул. Тверская 7"}, "Москва", "", "125009", "Россия",
                     "Ann Lee | UL. TVERSKAYA 7 | MOSKVA | 125009 | RUSSIAN FEDERATION",
                     "UL. TVERSKAYA 7;MOSKVA;;125009;RUSSIAN FEDERATION"},
+        // Formats written from the region down to the name are read bottom up: the name first.
+        CountryCase{"by_name_first", {"vul. Lenina 1"}, "Minsk", "", "220030", "Belarus",
+                    "Ann Lee | vul. Lenina 1 | 220030 MINSK | BELARUS", "vul. Lenina 1;MINSK;;220030;BELARUS"},
+        CountryCase{"kz_name_first", {"ul. Abaya 1"}, "Almaty", "Almaty", "050000", "Kazakhstan",
+                    "Ann Lee | ul. Abaya 1 | ALMATY | Almaty, 050000 | KAZAKHSTAN",
+                    "ul. Abaya 1;ALMATY;Almaty;050000;KAZAKHSTAN"},
         CountryCase{"br", {"Av. Paulista 1000"}, "São Paulo", "SP", "01310-100", "Brasil",
                     "Ann Lee | Av. Paulista 1000 | SAO PAULO-SP | 01310-100 | BRAZIL",
                     "Av. Paulista 1000;SAO PAULO;SP;01310-100;BRAZIL"},
