@@ -84,12 +84,6 @@ std::string printJobTitle(std::string_view job) {
   return titleOf(jobs.empty() ? render::JobKind::Listing : jobs.front().kind);
 }
 
-bool isRenderingDestination(std::string_view destination) {
-  const std::optional<Destination> read = readDestination(destination).destination;
-  return read && (std::holds_alternative<PdfFile>(*read) || std::holds_alternative<PngFile>(*read) ||
-                  std::holds_alternative<PrintQueue>(*read));
-}
-
 std::unique_ptr<platform::PrinterPort> openRenderingPort(const Destination& destination,
                                                          const render::PageOptions& pages) {
   if (const auto* print = std::get_if<PrintQueue>(&destination))

@@ -22,10 +22,6 @@ namespace markat::app {
 // kind of its first job.
 std::string printJobTitle(std::string_view job);
 
-// Whether the destination renders its jobs (pdf:, png:, print, print:QUEUE) rather than
-// passing their PCL on to a printer.
-bool isRenderingDestination(std::string_view destination);
-
 // The port a rendering destination (pdf:, png:, print) leads to; nullptr for a destination
 // of any other kind.
 std::unique_ptr<platform::PrinterPort> openRenderingPort(const Destination& destination,

@@ -25,7 +25,9 @@ struct Ink {
   bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && dark[y * width + x]; }
 };
 
-inline Ink readPng(const std::string& path) {
+// A pixel is inked where its grey (0 black to 255 white) is below darkBelow: 128 for
+// black ink, higher to count a grey one.
+inline Ink readPng(const std::string& path, int darkBelow = 128) {
   Ink ink;
   cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
   if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
@@ -38,14 +40,14 @@ inline Ink readPng(const std::string& path) {
     for (int y = 0; y < ink.height; ++y)
       for (int x = 0; x < ink.width; ++x) {
         const unsigned char* px = data + y * stride + x * 4;
-        ink.dark[y * ink.width + x] = (px[0] + px[1] + px[2]) / 3 < 128;
+        ink.dark[y * ink.width + x] = (px[0] + px[1] + px[2]) / 3 < darkBelow;
       }
   }
   cairo_surface_destroy(s);
   return ink;
 }
 
-inline Ink readPgm(const std::string& path) {
+inline Ink readPgm(const std::string& path, int darkBelow = 128) {
   Ink ink;
   std::string bytes = readFile(path);
   // P5, width, height, maximum, each after blanks or "#" comment lines; one blank before the data.
@@ -69,7 +71,7 @@ inline Ink readPgm(const std::string& path) {
   ink.height = std::atoi(fields[2].c_str());
   if (fields[0] != "P5" || bytes.size() < offset + static_cast<std::size_t>(ink.width) * ink.height) return {};
   ink.dark.resize(static_cast<std::size_t>(ink.width) * ink.height);
-  for (std::size_t i = 0; i < ink.dark.size(); ++i) ink.dark[i] = static_cast<unsigned char>(bytes[offset + i]) < 128;
+  for (std::size_t i = 0; i < ink.dark.size(); ++i) ink.dark[i] = static_cast<unsigned char>(bytes[offset + i]) < darkBelow;
   return ink;
 }
 

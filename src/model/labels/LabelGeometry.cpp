@@ -33,6 +33,10 @@ Rect aboveHole(const LabelFrame& f, double margin) {
 
 }  // namespace
 
+double logicalPageOffset(const Paper& paper) { return paper.id == "A4" ? 71 * 720 / 300.0 : 180; }
+
+double printableWidthPt(const Paper& paper) { return paper.widthPt - 2 * logicalPageOffset(paper) / 10; }
+
 Rect labelBounds(const LabelFrame& f) {
   switch (f.shape) {
     case LabelShape::Rectangle:

@@ -11,6 +11,13 @@ struct Rect {
   double x = 0, y = 0, width = 0, height = 0;
 };
 
+// How far a PCL printer's logical page lies in from the paper's left edge, in decipoints:
+// 1/4 in on US papers, 71 dots at 300 dpi on A4. A label job moves the logical page to the
+// paper's edge, so nothing prints further from that edge than the logical page is wide.
+double logicalPageOffset(const Paper& paper);
+// That width, in points: the paper's less the offset at each side.
+double printableWidthPt(const Paper& paper);
+
 // The label's bounding box, at 0,0.
 Rect labelBounds(const LabelFrame& frame);
 

@@ -6,7 +6,7 @@
 
 #include "model/labels/LabelPlan.h"
 #include "model/print/ByteSink.h"
-#include "model/render/PageSizes.h"
+#include "model/render/PageModel.h"
 
 namespace markat::labels {
 
@@ -14,21 +14,22 @@ namespace markat::labels {
 // printer is told no other paper.
 std::optional<int> pclPaperCode(const Paper& paper);
 
-// How far a PCL printer's logical page lies in from the paper's left edge, in decipoints:
-// 1/4 in on US papers, 71 dots at 300 dpi on A4.
-double logicalPageOffset(const Paper& paper);
-
-// The template's paper as the renderer draws it.
-render::PageSize labelSheetPaper(const Paper& paper);
-
 struct LabelJobOptions {
   LabelFont font;
   bool pc8SymbolSet = false;
+  bool outline = false;  // each label's bounding box ruled in a thin grey line
 };
 
+// The outline's rules: this many dots (1/300 in) wide, at this shade (percent).
+inline constexpr int kOutlineDots = 2;
+inline constexpr int kOutlineShadePercent = 50;
+
+// The labels' shape, which rendered destinations draw in the place of the outline's rules.
+render::LabelOutline labelOutline(const LabelTemplate& t);
+
 // Writes the whole job; sheetDone(n) after the n-th sheet (from 0) has gone to the sink.
-// A paper without a pclPaperCode is selected as a paper of the job's own size, which only
-// the renderer told it (labelSheetPaper) draws: such a job is for rendered destinations.
+// A paper without a pclPaperCode is told in the job language (PJL) before the PCL and
+// selected as the custom paper, which the renderer draws; PCL printers are not sent it.
 void writeLabelJob(const LabelPlan& plan, const LabelTemplate& t, const LabelJobOptions& options,
                    print::ByteSink& sink, const std::function<void(int sheet)>& sheetDone = [](int) {});
 

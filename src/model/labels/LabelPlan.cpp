@@ -1,5 +1,6 @@
 #include "model/labels/LabelPlan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -48,12 +49,15 @@ std::string sizeText(double scale) {
 }
 
 // Lays one address out in its label; notes say what did not go as it stands.
-PlacedLabel layOut(const LabelAddress& address, const Rect& bounds, const Rect& innerOfLabel, const LabelFont& font,
-                   std::optional<app::BarcodeKind> barCode, std::vector<std::string>& notes) {
+// Text and bars reach no further right than printableRight, where the printer stops.
+PlacedLabel layOut(const LabelAddress& address, const Rect& bounds, const Rect& innerOfLabel, double printableRight,
+                   const LabelFont& font, std::optional<app::BarcodeKind> barCode, std::vector<std::string>& notes) {
   PlacedLabel label;
   label.recordNumber = address.recordNumber;
   label.bounds = bounds;
-  const Rect inner{bounds.x + innerOfLabel.x, bounds.y + innerOfLabel.y, innerOfLabel.width, innerOfLabel.height};
+  const double x = bounds.x + innerOfLabel.x;
+  const Rect inner{x, bounds.y + innerOfLabel.y, std::max(0.0, std::min(innerOfLabel.width, printableRight - x)),
+                   innerOfLabel.height};
 
   // The non-empty lines, each with its number in the record for the report.
   std::vector<std::string> lines;
@@ -177,7 +181,8 @@ LabelPlan planLabels(const LabelTemplate& t, const std::vector<LabelAddress>& ad
   for (const LabelAddress& address : addresses) {
     std::vector<std::string> notes;
     for (int copy = 0; copy < copies; ++copy, ++slot) {
-      PlacedLabel label = layOut(address, sheet[slot % sheet.size()], inner, font, barCode, notes);
+      PlacedLabel label =
+          layOut(address, sheet[slot % sheet.size()], inner, printableWidthPt(t.paper), font, barCode, notes);
       label.sheet = static_cast<int>(slot / sheet.size());
       label.labelOnSheet = static_cast<int>(slot % sheet.size()) + 1;
       plan.labels.push_back(std::move(label));

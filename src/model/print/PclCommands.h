@@ -30,14 +30,30 @@ inline std::string leftOffsetRegistration(double decipoints) {
 }
 inline constexpr std::string_view TopMarginNone = "\x1b&l0E";
 
-// The paper by its PCL number (2 US Letter, 26 A4, 3 US Legal).
+// The paper by its PCL number (2 US Letter, 26 A4, 3 US Legal, 101 the custom paper).
 inline std::string paperSize(int code) { return "\x1b&l" + std::to_string(code) + "A"; }
+
+// A paper of its own size is told in the printer's job language (PJL) before the PCL, in
+// whole decipoints, and selected as the custom paper; the job ends with the exit again.
+inline constexpr std::string_view UniversalExit = "\x1b%-12345X";
+inline std::string customPaperJob(long widthDecipoints, long lengthDecipoints) {
+  return std::string(UniversalExit) + "@PJL SET PAPER=CUSTOM\r\n@PJL SET PAPERWIDTH=" +
+         std::to_string(widthDecipoints) + "\r\n@PJL SET PAPERLENGTH=" + std::to_string(lengthDecipoints) +
+         "\r\n@PJL ENTER LANGUAGE=PCL\r\n";
+}
 
 // Absolute positions in decipoints (720 to the inch).
 inline std::string verticalPosition(double decipoints) { return "\x1b&a" + print::formatPclNumber(decipoints) + "V"; }
 // A move up the page by a number of decipoints, from where the cursor is.
 inline std::string moveUp(double decipoints) { return "\x1b&a" + print::formatPclNumber(-decipoints) + "V"; }
 inline std::string horizontalPosition(double decipoints) { return "\x1b&a" + print::formatPclNumber(decipoints) + "H"; }
+
+// Rules: the rectangle's size in dots (1/300 in) from the cursor right and down, filled
+// at the shade chosen before (percent).
+inline std::string shadingPercent(int percent) { return "\x1b*c" + std::to_string(percent) + "G"; }
+inline std::string shadedRule(long widthDots, long heightDots) {
+  return "\x1b*c" + std::to_string(widthDots) + "a" + std::to_string(heightDots) + "b2P";
+}
 
 // One raster row: the transfer command announcing the byte count, then the bytes.
 inline std::string rasterRow(std::string_view bytes) {

@@ -29,10 +29,37 @@ struct RasterRect {
   double heightIn() const { return dotHeight / static_cast<double>(dotsPerInch); }
 };
 
+// A rule as commanded (ESC "*c#A", "#B", "#P"): a rectangle filled at a shade, drawn only
+// on the printer's logical page, between its left and right edges.
+struct Rule {
+  double xIn = 0, yIn = 0, widthIn = 0, heightIn = 0;
+  double grey = 0;  // 0 black to 1 white
+  double clipLeftIn = 0, clipRightIn = 0;
+};
+
+// The shape of a sheet's labels: the rectangle's corners rounded (half the box across and
+// down: a round or an elliptical label), or a CD's circle, cut by the box when the box is
+// smaller, with its hole.
+struct LabelOutline {
+  double widthIn = 0, heightIn = 0;
+  double cornerXIn = 0, cornerYIn = 0;
+  double cdRadiusIn = 0, holeIn = 0;  // a CD label's; 0 for the other shapes
+};
+
+// A label's outline drawn as its shape, in the place of the rules that box it.
+struct OutlineShape {
+  double xIn = 0, yIn = 0;  // the box's top-left corner
+  LabelOutline shape;
+  double lineIn = 0, grey = 0;
+  double clipLeftIn = 0, clipRightIn = 0;
+};
+
 struct Page {
   PageSize size;
   std::vector<TextRun> texts;
   std::vector<RasterRect> rasters;
+  std::vector<Rule> rules;
+  std::vector<OutlineShape> outlines;
 };
 
 enum class JobKind { Envelope, Listing, Labels };
@@ -51,7 +78,8 @@ struct Job {
 struct PageOptions {
   PageSize envelope = defaultEnvelope();
   PageSize paper = defaultPaper();
-  std::optional<PageSize> customPaper;  // what ESC "&l101A" selects, when the job has one
+  // A labels job's labels: where four rules box one of this size, its shape is drawn.
+  std::optional<LabelOutline> labelOutline;
 };
 
 }  // namespace markat::render

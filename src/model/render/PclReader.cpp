@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "model/render/FontFaces.h"
+#include "model/render/LabelOutlines.h"
 #include "model/render/RasterTransfer.h"
 #include "model/render/SymbolSets.h"
 #include "platform/Cp437.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr char kEsc = 27;
 // A raster whose job sets no resolution is read at the one MARKAT has always sent.
 constexpr int kDefaultRasterDotsPerInch = 150;
+// Sizes in dots count at 300 to the inch (PCL's units until a job sets others).
+constexpr double kDotsPerInch = 300;
 
 // The largest magnitude of a value: a larger one (any run of digits) counts as this.
 constexpr double kLargestValue = 32767;
@@ -38,6 +42,33 @@ double valueOf(std::string_view text) {
 // The data bytes a "W" command of this value brings.
 std::size_t dataLength(double value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
 
+// The printer's job language (PJL): after a universal exit, lines that begin "@PJL".
+// Of them only the custom paper's size is read, in decipoints.
+constexpr std::string_view kUniversalExit = "\x1b%-12345X";
+struct PjlPaper {
+  double widthDp = 0, lengthDp = 0;
+};
+
+// The end of the PJL lines that start at `at`; the paper they set goes into paper.
+std::size_t pjlLinesEnd(std::string_view bytes, std::size_t at, std::size_t end, PjlPaper& paper) {
+  while (at < end && bytes.substr(at, std::min<std::size_t>(4, end - at)) == "@PJL") {
+    std::size_t lineEnd = bytes.find('\n', at);
+    lineEnd = lineEnd == std::string_view::npos || lineEnd >= end ? end : lineEnd + 1;
+    std::string words;  // the line in capitals, without its blanks
+    for (char c : bytes.substr(at, lineEnd - at))
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') words += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto [name, value] : {std::pair{std::string_view("@PJLSETPAPERWIDTH="), &paper.widthDp},
+                               std::pair{std::string_view("@PJLSETPAPERLENGTH="), &paper.lengthDp}})
+      if (words.starts_with(name)) {
+        const std::string digits = words.substr(name.size());
+        const bool number = !digits.empty() && digits.find_first_not_of("0123456789.") == std::string::npos;
+        *value = number ? std::min(std::strtod(digits.c_str(), nullptr), kLargestValue) : 0;
+      }
+    at = lineEnd;
+  }
+  return at;
+}
+
 struct Value {
   bool present = false;
   bool signedValue = false;  // written with + or -: a relative move for positions
@@ -56,8 +87,13 @@ struct Command {
 class Interpreter {
  public:
   Interpreter(std::string_view bytes, std::size_t begin, std::size_t end, const PageSize& size, JobKind kind,
-              std::optional<PageSize> customPaper, std::size_t& pagesLeft)
-      : bytes_(bytes), begin_(begin), end_(end), customPaper_(std::move(customPaper)), pagesLeft_(pagesLeft) {
+              std::optional<LabelOutline> labelOutline, PjlPaper& pjlPaper, std::size_t& pagesLeft)
+      : bytes_(bytes),
+        begin_(begin),
+        end_(end),
+        labelOutline_(kind == JobKind::Labels ? labelOutline : std::nullopt),
+        pjlPaper_(pjlPaper),
+        pagesLeft_(pagesLeft) {
     job_.kind = kind;
     page_.size = size;
     // The printer's default text length: the page less half an inch at the top and the
@@ -72,6 +108,8 @@ class Interpreter {
       unsigned char b = static_cast<unsigned char>(bytes_[i]);
       if (b == kEsc) {
         i = escape(i);
+        if (exited_) i = pjlLinesEnd(bytes_, i, end_, pjlPaper_);
+        exited_ = false;
         continue;
       }
       ++i;
@@ -175,9 +213,17 @@ class Interpreter {
         default: return false;
       }
     }
+    if (c.parameter == '%' && c.group == 0 && c.final == 'X' && v == -12345) {
+      // The universal exit ends the PCL as a reset does; the job language may follow.
+      closeRun();
+      endRaster();
+      reset();
+      exited_ = true;
+      return true;
+    }
     if (c.parameter == '&' && c.group == 'l' && c.final == 'A') {
       std::optional<PageSize> paper =
-          static_cast<int>(v) == CustomPaperCode ? customPaper_ : pclPaper(static_cast<int>(v));
+          static_cast<int>(v) == CustomPaperCode ? pjlCustomPaper() : pclPaper(static_cast<int>(v));
       if (!c.value.present || !paper) return false;
       closeRun();
       if (marked()) pushPage();
@@ -211,6 +257,7 @@ class Interpreter {
       else x_ = std::clamp(c.value.signedValue ? x_ + v : v, 0.0, logicalWidth());
       return true;
     }
+    if (c.parameter == '*' && c.group == 'c') return rule(c);
     if (c.parameter == '*' && c.group == 't' && c.final == 'R') {
       if (!c.value.present || (v != 75 && v != 100 && v != 150 && v != 300)) return false;
       resolution_ = static_cast<int>(v);
@@ -236,6 +283,36 @@ class Interpreter {
       return true;
     }
     return false;
+  }
+
+  // --- rules ------------------------------------------------------------------------------
+  // The size in dots (A, B) or decipoints (H, V), the shade (G), and the fill (P): solid
+  // black or shaded. A rule starts at the cursor and does not move it.
+  bool rule(const Command& c) {
+    const double v = c.value.number;
+    if (c.final == 'G') {
+      if (!c.value.present || v < 0) return false;
+      shadePercent_ = std::min(v, 100.0);
+      return true;
+    }
+    if (c.final == 'P') {
+      if (v != 0 && v != 2) return false;
+      closeRun();
+      const double logicalLeftIn = leftOriginIn_, logicalRightIn = leftOriginIn_ + page_.size.widthIn - 2 * pageLeftIn_;
+      if (ruleWidthDp_ > 0 && ruleHeightDp_ > 0)
+        page_.rules.push_back({leftOriginIn_ + x_ / 720, topMarginIn_ + y_ / 720, ruleWidthDp_ / 720,
+                               ruleHeightDp_ / 720, v == 0 ? 0 : 1 - shadePercent_ / 100, logicalLeftIn,
+                               logicalRightIn});
+      return true;
+    }
+    if (!c.value.present || v < 0) return false;
+    switch (c.final) {
+      case 'A': ruleWidthDp_ = v * 720 / kDotsPerInch; return true;
+      case 'B': ruleHeightDp_ = v * 720 / kDotsPerInch; return true;
+      case 'H': ruleWidthDp_ = v; return true;
+      case 'V': ruleHeightDp_ = v; return true;
+      default: return false;
+    }
   }
 
   // --- raster graphics ------------------------------------------------------------------
@@ -372,14 +449,26 @@ class Interpreter {
     }
   }
 
+  // The paper of its own size that the job language told, if it told one.
+  std::optional<PageSize> pjlCustomPaper() const {
+    if (pjlPaper_.widthDp <= 0 || pjlPaper_.lengthDp <= 0) return std::nullopt;
+    const double widthPt = pjlPaper_.widthDp / 10, lengthPt = pjlPaper_.lengthDp / 10;
+    char name[64];
+    std::snprintf(name, sizeof name, "%.4g x %.4g in", widthPt / 72, lengthPt / 72);
+    return customPaper(name, widthPt, lengthPt);
+  }
+
   // --- pages and state --------------------------------------------------------------------
-  bool marked() const { return !page_.texts.empty() || !page_.rasters.empty(); }
+  bool marked() const { return !page_.texts.empty() || !page_.rasters.empty() || !page_.rules.empty(); }
   void pushPage() {
     if (pagesLeft_ == 0) return;
     --pagesLeft_;
+    if (labelOutline_) shapeLabelOutlines(page_, *labelOutline_);
     job_.pages.push_back(page_);
     page_.texts.clear();
     page_.rasters.clear();
+    page_.rules.clear();
+    page_.outlines.clear();
     reachedAbove_.clear();
   }
   static double firstLine() { return 0.75 * kLineIn * 720; }
@@ -400,11 +489,15 @@ class Interpreter {
     rasterOn_ = false;
     resolution_ = kDefaultRasterDotsPerInch;
     compression_ = RasterCompression::None;
+    ruleWidthDp_ = ruleHeightDp_ = 0;
+    shadePercent_ = 0;
   }
 
   std::string_view bytes_;
   std::size_t begin_, end_;
-  std::optional<PageSize> customPaper_;
+  std::optional<LabelOutline> labelOutline_;  // drawn where rules box a label of its size
+  PjlPaper& pjlPaper_;       // of all the jobs read together, as the printer keeps it
+  bool exited_ = false;      // a universal exit was read: job language may follow
   std::size_t& pagesLeft_;  // of all the jobs read together
   Job job_;
   Page page_;
@@ -434,6 +527,8 @@ class Interpreter {
   // and those that reach the row being read.
   std::vector<std::size_t> reachedAbove_, reachedThis_;
   std::size_t above_ = 0;
+  double ruleWidthDp_ = 0, ruleHeightDp_ = 0;  // of the next rule, in decipoints
+  double shadePercent_ = 0;                    // of a shaded rule
 };
 
 // Whether a job holds a command of the prefix ("\x1b&a") with one of the final letters
@@ -456,9 +551,17 @@ JobKind kindOf(std::string_view job) {
   return holdsCommand(job, "\x1b&a", "VH") ? JobKind::Envelope : JobKind::Listing;
 }
 
+// Bytes that print something, the job language after a universal exit left out.
 bool printsSomething(std::string_view bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) > ' ' || c == '\f') return true;
+  PjlPaper ignored;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (bytes.substr(i).starts_with(kUniversalExit)) {
+      i = pjlLinesEnd(bytes, i + kUniversalExit.size(), bytes.size(), ignored);
+      continue;
+    }
+    if (static_cast<unsigned char>(bytes[i]) > ' ' || bytes[i] == '\f') return true;
+    ++i;
+  }
   return false;
 }
 
@@ -500,17 +603,23 @@ std::vector<Job> readPcl(std::string_view bytes, const PageOptions& options, std
   std::vector<Job> jobs;
   std::vector<std::pair<std::size_t, std::size_t>> parts;
   std::size_t first = resets.empty() ? bytes.size() : resets[0];
-  if (printsSomething(bytes.substr(0, first))) parts.emplace_back(0, first);
+  // Bytes before the first reset that print nothing are read all the same, for the job
+  // language they may hold.
+  const bool printingStart = printsSomething(bytes.substr(0, first));
+  if (first > 0) parts.emplace_back(0, first);
   for (std::size_t k = 0; k < resets.size(); ++k)
     parts.emplace_back(resets[k], k + 1 < resets.size() ? resets[k + 1] : bytes.size());
   // One page past the limit tells the caller that there were more.
   std::size_t pagesLeft = pageLimit == SIZE_MAX ? SIZE_MAX : pageLimit + 1;
+  PjlPaper pjlPaper;
   for (auto [begin, end] : parts) {
     if (pagesLeft == 0) break;
     JobKind kind = kindOf(bytes.substr(begin, end - begin));
     Interpreter interpreter(bytes, begin, end, kind == JobKind::Envelope ? options.envelope : options.paper, kind,
-                            options.customPaper, pagesLeft);
-    jobs.push_back(interpreter.run());
+                            options.labelOutline, pjlPaper, pagesLeft);
+    Job job = interpreter.run();
+    if (begin == 0 && end == first && !printingStart) continue;
+    jobs.push_back(std::move(job));
   }
   return jobs;
 }

@@ -39,13 +39,13 @@ Module& openedOnce(const char* name, const char* entry, Module& loaded, std::onc
 Module& renderModule() {
   static Module loaded;
   static std::once_flag once;
-  return openedOnce("render", "markat_render_to_file_v3", loaded, once);
+  return openedOnce("render", "markat_render_to_file_v4", loaded, once);
 }
 
 Module& printModule() {
   static Module loaded;
   static std::once_flag once;
-  return openedOnce("print", "markat_render_print_v2", loaded, once);
+  return openedOnce("print", "markat_render_print_v3", loaded, once);
 }
 
 // The pages as the module's plain structs; the strings stay owned by the pages.
@@ -53,6 +53,8 @@ struct Document {
   explicit Document(const std::vector<Page>& pages) {
     texts.resize(pages.size());
     rects.resize(pages.size());
+    rules.resize(pages.size());
+    outlines.resize(pages.size());
     for (std::size_t p = 0; p < pages.size(); ++p) {
       for (const TextRun& run : pages[p].texts) {
         const FontFace& face = fontFaceOfKey(run.face);
@@ -60,18 +62,26 @@ struct Document {
                             face.bold ? 1 : 0, run.text.c_str()});
       }
       for (const RasterRect& r : pages[p].rasters) rects[p].push_back({r.xIn(), r.yIn(), r.widthIn(), r.heightIn()});
+      for (const Rule& r : pages[p].rules)
+        rules[p].push_back({r.xIn, r.yIn, r.widthIn, r.heightIn, r.grey, r.clipLeftIn, r.clipRightIn});
+      for (const OutlineShape& o : pages[p].outlines)
+        outlines[p].push_back({o.xIn, o.yIn, o.shape.widthIn, o.shape.heightIn, o.shape.cornerXIn, o.shape.cornerYIn,
+                               o.shape.cdRadiusIn, o.shape.holeIn, o.lineIn, o.grey, o.clipLeftIn, o.clipRightIn});
       media.emplace_back(pages[p].size.ippMedia);
     }
     for (std::size_t p = 0; p < pages.size(); ++p)
       abiPages.push_back({pages[p].size.widthIn, pages[p].size.heightIn, media[p].c_str(), texts[p].data(),
-                          texts[p].size(), rects[p].data(), rects[p].size()});
+                          texts[p].size(), rects[p].data(), rects[p].size(), rules[p].data(), rules[p].size(),
+                          outlines[p].data(), outlines[p].size()});
     document = {abiPages.data(), abiPages.size()};
   }
   std::vector<std::vector<markat_render_text_v1>> texts;
   std::vector<std::vector<markat_render_rect_v1>> rects;
+  std::vector<std::vector<markat_render_rule_v1>> rules;
+  std::vector<std::vector<markat_render_outline_v1>> outlines;
   std::vector<std::string> media;
-  std::vector<markat_render_page_v1> abiPages;
-  markat_render_document_v1 document{};
+  std::vector<markat_render_page_v2> abiPages;
+  markat_render_document_v2 document{};
 };
 
 std::vector<Page> allPages(const std::vector<Job>& jobs, RenderReport& report) {
@@ -188,7 +198,7 @@ RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat form
   }
   Document document(pages);
   markat_render_result_v1 result{};
-  reinterpret_cast<markat_render_to_file_v3_fn>(m.entry)(
+  reinterpret_cast<markat_render_to_file_v4_fn>(m.entry)(
       &document.document, format == OutputFormat::Pdf ? MARKAT_RENDER_PDF : MARKAT_RENDER_PNG, path.c_str(),
       options.dpi, options.durable ? MARKAT_RENDER_SYNC : 0, &result);
   report.ok = result.ok == 1;
@@ -219,7 +229,7 @@ RenderReport printPagesThroughCups(const std::vector<Page>& pages, const std::st
   CheckAcrossModule check{&waits.check, nullptr};
   const markat_print_options_v2 options{waits.schedulerTimeoutMs, waits.followMs, &CheckAcrossModule::call, &check};
   markat_print_result_v2 result{};
-  reinterpret_cast<markat_render_print_v2_fn>(m.entry)(&document.document, queue.c_str(), title.c_str(), &options,
+  reinterpret_cast<markat_render_print_v3_fn>(m.entry)(&document.document, queue.c_str(), title.c_str(), &options,
                                                        &result);
   if (check.thrown) std::rethrow_exception(check.thrown);
   report.ok = result.ok == 1;

@@ -10,7 +10,7 @@
 extern "C" {
 #endif
 
-#define MARKAT_RENDER_ABI_VERSION 4 /* markat_render_to_file_v3: marked PNG pages, streams; markat_render_print_v2 with its waits; markat_render_measure_v1 */
+#define MARKAT_RENDER_ABI_VERSION 5 /* pages with rules and outlines: markat_render_to_file_v4, markat_render_print_v3; markat_render_measure_v1 */
 
 typedef struct {
   double x_in, y_in;   /* start of the baseline, inches from the page's top-left */
@@ -26,21 +26,39 @@ typedef struct {
 } markat_render_rect_v1;
 
 typedef struct {
+  double x_in, y_in, width_in, height_in; /* a rectangle filled at a shade */
+  double grey;                            /* 0 black to 1 white */
+  double clip_left_in, clip_right_in;     /* drawn only between these */
+} markat_render_rule_v1;
+
+typedef struct {
+  double x_in, y_in, width_in, height_in; /* the box of a label's outline, stroked inside it */
+  double corner_x_in, corner_y_in;        /* the corners' radii across and down (half the box: an ellipse) */
+  double cd_radius_in, hole_in;           /* > 0: a circle of this radius about the centre, cut by the box, and its hole */
+  double line_in, grey;
+  double clip_left_in, clip_right_in;     /* drawn only between these */
+} markat_render_outline_v1;
+
+typedef struct {
   double width_in, height_in;
   const char* media;   /* the IPP media name of the page */
   const markat_render_text_v1* texts;
   size_t text_count;
   const markat_render_rect_v1* rects;
   size_t rect_count;
-} markat_render_page_v1;
+  const markat_render_rule_v1* rules;
+  size_t rule_count;
+  const markat_render_outline_v1* outlines;
+  size_t outline_count;
+} markat_render_page_v2;
 
 typedef struct {
-  const markat_render_page_v1* pages;
+  const markat_render_page_v2* pages;
   size_t page_count;
-} markat_render_document_v1;
+} markat_render_document_v2;
 
 enum { MARKAT_RENDER_PDF = 0, MARKAT_RENDER_PNG = 1 };
-/* flags of markat_render_to_file_v3 */
+/* flags of markat_render_to_file_v4 */
 enum { MARKAT_RENDER_SYNC = 1 /* each file's data on disk (fsync) before it is renamed into place */ };
 
 typedef struct {
@@ -53,7 +71,7 @@ typedef struct {
    path, or in place when path is a stream. PNG: path itself for one page; path with -1, -2, ... before its
    extension for more, each carrying the job's mark; the caller removes the stale pages of earlier jobs.
    dpi applies to PNG (0: 300). */
-typedef void (*markat_render_to_file_v3_fn)(const markat_render_document_v1* document, int format, const char* path,
+typedef void (*markat_render_to_file_v4_fn)(const markat_render_document_v2* document, int format, const char* path,
                                             int dpi, int flags, markat_render_result_v1* result);
 /* markat_print.so. Called about every 100 ms while the module waits for the scheduler or follows the job;
    nonzero gives the print up (a job CUPS already has is cancelled). */
@@ -83,17 +101,17 @@ typedef struct {
 /* markat_print.so: the document as PDF in memory, submitted to CUPS as one document with the first page's
    media after that media is checked against the queue's, then followed; queue NULL or "" is the default
    destination. */
-typedef void (*markat_render_print_v2_fn)(const markat_render_document_v1* document, const char* queue,
+typedef void (*markat_render_print_v3_fn)(const markat_render_document_v2* document, const char* queue,
                                           const char* title, const markat_print_options_v2* options,
                                           markat_print_result_v2* result);
 
 /* markat_render.so: how far each text reaches from its start, in inches, by its face's advances. */
 typedef void (*markat_render_measure_v1_fn)(const markat_render_text_v1* texts, size_t count, double* widths_in);
 
-void markat_render_to_file_v3(const markat_render_document_v1* document, int format, const char* path, int dpi,
+void markat_render_to_file_v4(const markat_render_document_v2* document, int format, const char* path, int dpi,
                               int flags, markat_render_result_v1* result);
 void markat_render_measure_v1(const markat_render_text_v1* texts, size_t count, double* widths_in);
-void markat_render_print_v2(const markat_render_document_v1* document, const char* queue, const char* title,
+void markat_render_print_v3(const markat_render_document_v2* document, const char* queue, const char* title,
                             const markat_print_options_v2* options, markat_print_result_v2* result);
 
 #ifdef __cplusplus

@@ -66,6 +66,12 @@ std::optional<std::string> destinationProblem(std::string_view destination) {
   return std::move(reading.problem);
 }
 
+bool isRenderingDestination(std::string_view destination) {
+  const std::optional<Destination> read = readDestination(destination).destination;
+  return read && (std::holds_alternative<PdfFile>(*read) || std::holds_alternative<PngFile>(*read) ||
+                  std::holds_alternative<PrintQueue>(*read));
+}
+
 std::string captureFileName(int port) { return "LPT" + std::to_string(port) + ".PRN"; }
 
 std::string destinationText(int port, std::string_view destination) {

@@ -55,6 +55,10 @@ Destination readableDestination(std::string_view destination, std::string_view d
 // Why DEST cannot be where a port leads, in a few words; nullopt when it can.
 std::optional<std::string> destinationProblem(std::string_view destination);
 
+// Whether the destination renders its jobs (pdf:, png:, print, print:QUEUE) rather than
+// passing their PCL on to a printer.
+bool isRenderingDestination(std::string_view destination);
+
 // How a port's destination reads in listings: the destination itself, or "file LPTn.PRN"
 // for a port that has none.
 std::string destinationText(int port, std::string_view destination);

@@ -27,7 +27,7 @@ constexpr Command kCommands[] = {
      runRenderCommand},
     {"labels",
      "[--list NAME] [--template TEXT | --template-file FILE [--template TEXT]] [--record SPEC | --match TEXT] "
-     "[--sort list|name|zip] [--start N] [--copies N] [--to DEST] [MRKPC8] | --templates [TEXT]",
+     "[--sort list|name|zip] [--start N] [--copies N] [--outline] [--to DEST] [MRKPC8] | --templates [TEXT]",
      runLabelsCommand},
     {"barcode",
      "[postnet | imb --mailer-id ID --service-type NNN [--barcode-id NN] [--serial N [--force]] | encode TRACKING "

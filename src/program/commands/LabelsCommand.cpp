@@ -12,7 +12,6 @@
 #include "model/settings/PortsFile.h"
 #include "model/settings/Settings.h"
 #include "model/text/Counted.h"
-#include "program/RenderingPorts.h"
 #include "program/commands/ChosenRecords.h"
 #include "program/commands/CommandBarcodes.h"
 #include "program/commands/CommandArguments.h"
@@ -26,9 +25,17 @@ namespace markat::app {
 namespace {
 
 constexpr OptionSpec kOptions[] = {
-    {"--list", true},  {"--template", true}, {"--template-file", true}, {"--templates", false},
-    {"--record", true}, {"--match", true},   {"--sort", true},          {"--start", true},
-    {"--copies", true}, {"--to", true}};
+    {"--list", true, "NAME  the list to print from (default: the current list)"},
+    {"--template", true, "TEXT  the product by brand and part, e.g. \"Avery 5160\" (default: labels= of MARKAT.PRT)"},
+    {"--template-file", true, "FILE  templates of the glabels format; the first is taken without --template"},
+    {"--templates", false, "  list the templates whose brand, part or description hold the words after it"},
+    {"--record", true, "SPEC  the records by number, e.g. 3,7-12 (default: every undeleted one)"},
+    {"--match", true, "TEXT  the records the search screen finds for TEXT"},
+    {"--sort", true, "ORDER  list, name or zip (default: label-order= of MARKAT.PRT, else list)"},
+    {"--start", true, "N  the first label goes on label N of the first sheet, counted row by row"},
+    {"--copies", true, "N  labels of each record, 1 to 100, next to each other"},
+    {"--outline", false, "  each label's outline in a thin grey line, to hold against a sheet of labels"},
+    {"--to", true, "DEST  where the sheets go, as --lptN takes it (default: the port set)"}};
 
 constexpr int kMostCopies = 100;
 
@@ -178,8 +185,8 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
 
   Settings settings = files.get().exists(ConfigFile) ? parseSettings(files.get().readFile(ConfigFile)) : Settings{};
   PrinterOptions printer = printerOptionsOf(portsFile.ports);
-  // A sheet on a paper of its own is drawn on it by the renderer, which a PCL printer is not.
-  if (!labels::pclPaperCode(sheet.paper)) printer.pages.customPaper = labels::labelSheetPaper(sheet.paper);
+  // Rendered destinations draw the labels' own shape where the job rules their boxes.
+  if (args.has("--outline")) printer.pages.labelOutline = labels::labelOutline(sheet);
   CommandPrinterPorts ports(context, to, printer);
   const std::string destination = ports.destination(portNumber(settings.printerPort));
   if (!labels::pclPaperCode(sheet.paper) && !isRenderingDestination(destination))
@@ -190,6 +197,7 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   labels::LabelJobOptions options;
   options.font = labels::labelFontOf(settings.fontCode);
   options.pc8SymbolSet = pc8;
+  options.outline = args.has("--outline");
   const bool barCodesOn = isOn(settings.printBarCode);
   const ImbSettings barcodeSettings = readBarcodeSettings(files.get(), barCodesOn, context.err);
   labels::LabelPlan plan = labels::planLabels(sheet, labels::addressesOf(numbers, records), copies, start, options.font,

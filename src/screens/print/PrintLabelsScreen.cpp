@@ -12,6 +12,7 @@
 #include "model/labels/LabelOrder.h"
 #include "model/labels/TemplateCatalogue.h"
 #include "model/labels/TemplateFiles.h"
+#include "model/settings/PortDestination.h"
 #include "model/settings/PortsFile.h"
 #include "model/text/Blanks.h"
 #include "platform/Cp437.h"
@@ -156,12 +157,24 @@ void chooseStart(app::RunState& state, LabelsSession& session) {
   session.start = value;
 }
 
+// Whether the port the settings name draws its jobs itself (pdf:, png:, print:), and so
+// takes a sheet on a paper no PCL printer can be told of.
+bool portRendersJobs(app::RunState& state) {
+  const int port = app::portOfName(state.settings.printerPort);
+  return port != 0 && app::isRenderingDestination(state.printers.destination(port));
+}
+
 void printLabels(app::RunState& state, LabelsSession& session) {
   platform::Screen& s = state.screen;
-  if (!session.sheet || !labels::pclPaperCode(session.sheet->paper)) {
+  const bool pclPaper = session.sheet && labels::pclPaperCode(session.sheet->paper);
+  if (!session.sheet || (!pclPaper && !portRendersJobs(state))) {
     s.bell();
-    if (session.sheet)
-      app::put(s, 20, 1, Colour::Title, "Its paper, " + session.sheet->paper.name + ", is not one a PCL printer takes.");
+    if (session.sheet) {
+      const std::string paper =
+          "Its paper, " + session.sheet->paper.name + ", is not one a PCL printer takes (only US Letter, A4, Legal):";
+      app::put(s, 20, 1, Colour::Title, paper.substr(0, platform::ScreenCols));
+      app::put(s, 21, 1, Colour::Title, "send it to a pdf:, png: or print: port (Configure, Select Printer Port).");
+    }
     state.keyboard.nextKey();
     return;
   }

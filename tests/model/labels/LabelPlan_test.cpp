@@ -266,6 +266,135 @@ TEST(LabelJobBytes, ControlBytesOfARecordPrintAsBlanks) {
   EXPECT_EQ(jobs[0].pages[0].texts[1].text, "1 MAIN ST");
 }
 
+// --outline: each label's box as four grey rules, the top and the left from its corner and
+// the right and the bottom inside it; drawn with the shape known, one outline a label in
+// their place, its corners those of the template.
+TEST(LabelJobBytes, OutlinesRuleEachLabelsBoxAndTakeTheLabelsShapeWhereItIsKnown) {
+  LabelTemplate t = sheetOf(2, 2, 3, 1);
+  t.frame.roundPt = 4.5;
+  LabelPlan plan = planLabels(t, addresses(3), 1, 2, labelFontOf("C"), std::nullopt);
+  print::StringSink sink;
+  writeLabelJob(plan, t, {labelFontOf("C"), false, true}, sink);
+  std::vector<render::Job> jobs = render::readPcl(sink.bytes());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_TRUE(jobs[0].skipped.empty());
+  ASSERT_EQ(jobs[0].pages.size(), 1u);
+  const std::vector<render::Rule>& rules = jobs[0].pages[0].rules;
+  ASSERT_EQ(rules.size(), 4 * plan.labels.size());
+  constexpr double kDot = 1.0 / 300, kLine = 2 * kDot;
+  for (std::size_t i = 0; i < plan.labels.size(); ++i) {
+    const Rect& box = plan.labels[i].bounds;
+    const double x = box.x / 72, y = box.y / 72, w = box.width / 72, h = box.height / 72;
+    const double expected[4][4] = {{x, y, w, kLine}, {x, y, kLine, h}, {x + w - kLine, y, kLine, h}, {x, y + h - kLine, w, kLine}};
+    for (int k = 0; k < 4; ++k) {
+      const render::Rule& rule = rules[4 * i + static_cast<std::size_t>(k)];
+      EXPECT_NEAR(rule.xIn, expected[k][0], kDot / 2) << "label " << i << " rule " << k;
+      EXPECT_NEAR(rule.yIn, expected[k][1], kDot / 2) << "label " << i << " rule " << k;
+      EXPECT_NEAR(rule.widthIn, expected[k][2], kDot / 2) << "label " << i << " rule " << k;
+      EXPECT_NEAR(rule.heightIn, expected[k][3], kDot / 2) << "label " << i << " rule " << k;
+      EXPECT_DOUBLE_EQ(rule.grey, 0.5);
+      EXPECT_DOUBLE_EQ(rule.clipLeftIn, 0);
+      EXPECT_DOUBLE_EQ(rule.clipRightIn, 8);
+    }
+  }
+
+  render::PageOptions shaped;
+  shaped.labelOutline = labelOutline(t);
+  const render::Page page = render::readPcl(sink.bytes(), shaped).at(0).pages.at(0);
+  EXPECT_TRUE(page.rules.empty());
+  ASSERT_EQ(page.outlines.size(), plan.labels.size());
+  for (std::size_t i = 0; i < plan.labels.size(); ++i) {
+    EXPECT_NEAR(page.outlines[i].xIn, plan.labels[i].bounds.x / 72, kDot / 2);
+    EXPECT_NEAR(page.outlines[i].yIn, plan.labels[i].bounds.y / 72, kDot / 2);
+    EXPECT_DOUBLE_EQ(page.outlines[i].shape.cornerXIn, 4.5 / 72);
+    EXPECT_DOUBLE_EQ(page.outlines[i].shape.widthIn, 3);
+    EXPECT_NEAR(page.outlines[i].lineIn, kLine, 1e-9);
+  }
+  // Without the option, no rule.
+  print::StringSink plain;
+  writeLabelJob(plan, t, {labelFontOf("C"), false, false}, plain);
+  EXPECT_TRUE(render::readPcl(plain.bytes()).at(0).pages.at(0).rules.empty());
+}
+
+struct ShapeCase {
+  const char* label;
+  LabelFrame frame;
+  render::LabelOutline outline;
+};
+
+class LabelOutlines : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(LabelOutlines, AreTheTemplatesShape) {
+  LabelTemplate t;
+  t.frame = GetParam().frame;
+  const render::LabelOutline o = labelOutline(t), expected = GetParam().outline;
+  EXPECT_DOUBLE_EQ(o.widthIn, expected.widthIn);
+  EXPECT_DOUBLE_EQ(o.heightIn, expected.heightIn);
+  EXPECT_DOUBLE_EQ(o.cornerXIn, expected.cornerXIn);
+  EXPECT_DOUBLE_EQ(o.cornerYIn, expected.cornerYIn);
+  EXPECT_DOUBLE_EQ(o.cdRadiusIn, expected.cdRadiusIn);
+  EXPECT_DOUBLE_EQ(o.holeIn, expected.holeIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LabelOutlines,
+    testing::Values(ShapeCase{"rectangle", {LabelShape::Rectangle, 144, 72, 9, 0, 0}, {2, 1, 0.125, 0.125, 0, 0}},
+                    ShapeCase{"round", {LabelShape::Round, 0, 0, 0, 36, 0}, {1, 1, 0.5, 0.5, 0, 0}},
+                    ShapeCase{"ellipse", {LabelShape::Ellipse, 144, 72, 0, 0, 0}, {2, 1, 1, 0.5, 0, 0}},
+                    ShapeCase{"cd", {LabelShape::Cd, 0, 0, 0, 72, 18}, {2, 2, 0, 0, 1, 0.25}},
+                    ShapeCase{"cd_on_a_card", {LabelShape::Cd, 144, 108, 0, 72, 18}, {2, 1.5, 0, 0, 1, 0.25}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A paper no PCL printer can be told of is told in the job language before the job, and the
+// reader draws the sheet on it.
+TEST(LabelJobBytes, APaperOfItsOwnIsToldInTheJobLanguage) {
+  LabelTemplate t = sheetOf(1, 2, 3, 1);
+  t.paper = {"Other", "Other", 5 * 72, 7 * 72};
+  LabelPlan plan = planLabels(t, addresses(2), 1, 1, labelFontOf("C"), std::nullopt);
+  print::StringSink sink;
+  writeLabelJob(plan, t, {labelFontOf("C"), false}, sink);
+  EXPECT_TRUE(sink.bytes().starts_with("\x1b%-12345X@PJL SET PAPER=CUSTOM\r\n@PJL SET PAPERWIDTH=3600\r\n"
+                                       "@PJL SET PAPERLENGTH=5040\r\n@PJL ENTER LANGUAGE=PCL\r\n\x1b" "E"));
+  EXPECT_TRUE(sink.bytes().ends_with("\f\x1b%-12345X"));
+  std::vector<render::Job> jobs = render::readPcl(sink.bytes());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].kind, render::JobKind::Labels);
+  EXPECT_TRUE(jobs[0].skipped.empty());
+  ASSERT_EQ(jobs[0].pages.size(), 1u);
+  EXPECT_DOUBLE_EQ(jobs[0].pages[0].size.widthIn, 5);
+  EXPECT_DOUBLE_EQ(jobs[0].pages[0].size.heightIn, 7);
+  EXPECT_EQ(jobs[0].pages[0].size.ippMedia, "custom_markat_5x7in");
+  ASSERT_EQ(jobs[0].pages[0].texts.size(), 6u);
+  EXPECT_EQ(jobs[0].pages[0].texts[0].text, "JANE DOE");
+  // Without the size told, the custom paper is not one the reader can draw on.
+  const std::string untold = sink.bytes().substr(sink.bytes().find("\x1b" "E"));
+  EXPECT_FALSE(render::readPcl(untold).at(0).skipped.empty());
+}
+
+// The printer prints nothing past its logical page, which a label job moves to the sheet's
+// edge: 8 in from it on US Letter. A line that would reach past it is drawn smaller to end
+// there; a label that starts past it takes no line.
+TEST(LabelPlan, TextEndsWhereThePrinterStops) {
+  LabelTemplate t = sheetOf(3, 1, 2.625, 1);
+  t.layouts[0].x0Pt = 0.15625 * 72;
+  t.layouts[0].dxPt = 2.78125 * 72;
+  const std::array<std::string, 5> thirty = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "", "", "", ""};
+  LabelPlan plan = planLabels(t, {address(1, thirty), address(2, thirty), address(3, thirty)}, 1, 1, labelFontOf("C"),
+                              std::nullopt);
+  ASSERT_EQ(plan.labels.size(), 3u);
+  EXPECT_EQ(plan.labels[0].scale, plan.labels[1].scale);
+  EXPECT_LT(plan.labels[2].scale, plan.labels[1].scale);
+  const PlacedLine& last = plan.labels[2].lines.at(0);
+  EXPECT_LE(last.xPt + lineWidthPt(labelFontOf("C"), plan.labels[2].scale, last.text), 8 * 72 + 1e-6);
+
+  LabelTemplate far = sheetOf(1, 1, 1, 1);
+  far.layouts[0].x0Pt = 8.1 * 72;
+  LabelPlan past = planLabels(far, addresses(1), 1, 1, labelFontOf("C"), std::nullopt);
+  EXPECT_TRUE(past.labels.at(0).lines.empty());
+  ASSERT_FALSE(past.notes.empty());
+  EXPECT_NE(past.notes.back().text.find("left out"), std::string::npos);
+}
+
 struct PaperCase {
   const char* id;
   std::optional<int> code;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <regex>
 
 #include "model/labels/LabelGeometry.h"
@@ -13,6 +14,7 @@
 #include "support/CaseLabel.h"
 #include "program/commands/RecordSelection.h"
 #include "support/CommandRun.h"
+#include "support/InkImage.h"
 #include "support/PrinterPeers.h"
 #include "support/ShellOutput.h"
 #include "support/TempDir.h"
@@ -107,6 +109,7 @@ struct SheetCase {
   int start;
   int sheets;
   const char* barCode = "N";
+  bool fullLines = false;  // each first line of 30 characters, to the printer's right edge
 };
 
 class LabelSheets : public testing::TestWithParam<SheetCase> {};
@@ -120,7 +123,10 @@ TEST_P(LabelSheets, PrintAsGpcl6PrintsTheCaptureEachWordInsideItsLabel) {
   const SheetCase& c = GetParam();
   TempDir dir;
   dir.write("MARKAT.CFG", settingsWith(c.font, c.barCode));
-  dir.write("ADDRESS.LST", numberedList(c.records));
+  std::string list = numberedList(c.records);
+  for (std::size_t at = 0; c.fullLines && at < list.size(); at += 150)
+    list.replace(at + 8, 22, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 0, 22);
+  dir.write("ADDRESS.LST", list);
   const std::vector<std::string> common = {"--template", c.templateName, "--start", std::to_string(c.start)};
   std::vector<std::string> toCapture = common, toPdf = common;
   toCapture.insert(toCapture.end(), {"--to", "labels.prn"});
@@ -163,9 +169,12 @@ INSTANTIATE_TEST_SUITE_P(Products, LabelSheets,
                          testing::Values(SheetCase{"Avery 5160", "C", 40, 7, 2},
                                          SheetCase{"avery l7160", "T", 21, 1, 1},
                                          SheetCase{"Avery 5163", "H", 12, 1, 2, "Y"},
-                                         SheetCase{"Avery 5294", "C", 13, 1, 2}),
+                                         SheetCase{"Avery 5294", "C", 13, 1, 2},
+                                         SheetCase{"Avery 5160", "C", 3, 1, 1, "N", true},
+                                         SheetCase{"Avery L7160", "C", 3, 1, 1, "N", true}),
                          [](const auto& info) {
-                           return caseLabel({info.param.templateName, info.param.font, info.param.barCode});
+                           return caseLabel({info.param.templateName, info.param.font, info.param.barCode,
+                                             info.param.fullLines ? "full_lines" : ""});
                          });
 
 // The first lines of the capture's labels, sheet by sheet, in the order they print.
@@ -357,6 +366,87 @@ TEST(LabelsCommand, RenderOfALabelCaptureDrawsEachSheetOnItsPaper) {
   EXPECT_TRUE(holds(info, "595.276 x 841.89 pts (A4)")) << info;
 }
 
+// How much of a band of an image is inked, from 0 to 1: its columns (across) or rows that
+// hold ink anywhere in the band, in pixels.
+double inkedAcross(const Ink& ink, int left, int top, int right, int bottom, bool across) {
+  int lines = 0, inked = 0;
+  for (int a = across ? left : top; a < (across ? right : bottom); ++a, ++lines) {
+    bool any = false;
+    for (int b = across ? top : left; b < (across ? bottom : right) && !any; ++b) any = across ? ink.at(a, b) : ink.at(b, a);
+    inked += any;
+  }
+  return lines == 0 ? 0 : static_cast<double>(inked) / lines;
+}
+
+// Where a rule of the job is in an image at 300 dpi: inked along its length within 1/100 in
+// of it (a half-tone grey inks some of its columns only), clear beyond that on either side;
+// where the logical page cuts it off, nothing.
+void expectRuleIn(const Ink& ink, const render::Rule& rule, const std::string& which) {
+  constexpr double kDpi = 300;
+  constexpr int kNear = 3;  // 1/100 in
+  const auto px = [](double in) { return static_cast<int>(std::lround(in * kDpi)); };
+  const int left = px(std::max(rule.xIn, rule.clipLeftIn)), right = px(std::min(rule.xIn + rule.widthIn, rule.clipRightIn));
+  const int top = px(rule.yIn), bottom = px(rule.yIn + rule.heightIn);
+  const bool across = rule.widthIn > rule.heightIn;
+  const std::string at = which + " rule at " + std::to_string(rule.xIn) + "," + std::to_string(rule.yIn);
+  if (right <= left) {
+    const int from = px(rule.xIn), to = px(rule.xIn + rule.widthIn);
+    EXPECT_LT(inkedAcross(ink, from, top - kNear, to, bottom + kNear, across), 0.05) << at << " past the page";
+    return;
+  }
+  if (across) {
+    EXPECT_GT(inkedAcross(ink, left + 2 * kNear, top - kNear, right - 2 * kNear, bottom + kNear, true), 0.4) << at;
+    EXPECT_LT(inkedAcross(ink, left + 2 * kNear, top - 3 * kNear, right - 2 * kNear, top - kNear - 1, true), 0.1) << at;
+    EXPECT_LT(inkedAcross(ink, left + 2 * kNear, bottom + kNear + 1, right - 2 * kNear, bottom + 3 * kNear, true), 0.1) << at;
+  } else {
+    EXPECT_GT(inkedAcross(ink, left - kNear, top + 2 * kNear, right + kNear, bottom - 2 * kNear, false), 0.4) << at;
+    EXPECT_LT(inkedAcross(ink, left - 3 * kNear, top + 2 * kNear, left - kNear - 1, bottom - 2 * kNear, false), 0.1) << at;
+    EXPECT_LT(inkedAcross(ink, right + kNear + 1, top + 2 * kNear, right + 3 * kNear, bottom - 2 * kNear, false), 0.1) << at;
+  }
+}
+
+// --outline: each label's box as four grey rules, where gpcl6 prints them from the capture
+// and where markat render draws them, within 1/100 in; the rule past the printer's logical
+// page (the third label's right side, at 8.34 in) is printed by neither. The pdf:
+// destination draws the labels' own rounded corners in their place.
+TEST(LabelsCommand, OutlinesAreRuledWhereGpcl6RulesThemAndRoundedOnThePdf) {
+  if (!installed()) GTEST_SKIP() << labels::TemplatePackage << " is not installed";
+  if (!haveGpcl6()) GTEST_SKIP() << "gpcl6 is not at " << MARKAT_GPCL6;
+  TempDir dir;
+  dir.write("MARKAT.CFG", settingsWith("C", "N"));
+  dir.write("ADDRESS.LST", numberedList(3));
+  ASSERT_EQ(labelsIn(dir, {"--outline", "--to", "out.prn"}).status, 0);
+  ASSERT_EQ(labelsIn(dir, {"--outline", "--to", "pdf:out.pdf"}).status, 0);
+  ASSERT_EQ(runMarkatCommand(dir.path(), {"render", "--output", "ours.png", "out.prn"}).status, 0);
+  shellOutput(std::string(MARKAT_GPCL6) + " -q -sDEVICE=pgmraw -r300 -dNOPAUSE -dBATCH -sOutputFile=" +
+              dir.file("gpcl6.pgm") + " " + dir.file("out.prn"));
+  shellOutput("pdftoppm -r 300 -gray " + dir.file("out.pdf") + " " + dir.file("pdf"));
+  // The rules are half-tone grey on the printer, mid grey on ours.
+  const Ink theirs = readPgm(dir.file("gpcl6.pgm"), 250), ours = readPng(dir.file("ours.png"), 250),
+            pdf = readPgm(dir.file("pdf-1.pgm"), 250);
+  ASSERT_GT(theirs.width, 0);
+  ASSERT_EQ(ours.width, theirs.width);
+
+  const std::vector<render::Job> jobs = render::readPcl(dir.read("out.prn"));
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_TRUE(jobs[0].skipped.empty());
+  const std::vector<render::Rule>& rules = jobs[0].pages.at(0).rules;
+  ASSERT_EQ(rules.size(), 12u);
+  for (const render::Rule& rule : rules) {
+    EXPECT_NEAR(rule.grey, 0.5, 1e-9);
+    expectRuleIn(theirs, rule, "gpcl6's");
+    expectRuleIn(ours, rule, "render's");
+  }
+  // Avery 5160's first label, 2.625 x 1 in at 0.15625, 0.5 in, its corners rounded by 1/16 in:
+  // the corner itself is clear on the pdf, ruled on the printer; the sides are on both.
+  const int left = 47, top = 150, right = 47 + 787;
+  EXPECT_GT(inkedAcross(theirs, left, top, left + 3, top + 3, true), 0);
+  EXPECT_EQ(inkedAcross(pdf, left, top, left + 3, top + 3, true), 0);
+  EXPECT_EQ(inkedAcross(pdf, right - 3, top, right, top + 3, true), 0);
+  EXPECT_GT(inkedAcross(pdf, left + 30, top - 3, right - 30, top + 3, true), 0.9);
+  EXPECT_GT(inkedAcross(pdf, left - 3, top + 30, left + 3, top + 300 - 30, false), 0.9);
+}
+
 class LabelsToSocketPrinters : public testing::TestWithParam<SocketPrinterCase> {};
 
 // 1,000 labels with bar codes, about 600,000 bytes: more than the system buffers between
@@ -483,9 +573,9 @@ TEST(LabelsCommand, ASheetOnAPaperOfItsOwnIsRenderedOnIt) {
   toPdf.push_back("pdf:big.pdf");
   CommandResult result = labelsIn(dir, toPdf, {kFixtures + "/installed", "", {}});
   ASSERT_EQ(result.status, 0) << result.err;
-  // 30 pc by 20 cm.
+  // 30 pc by 20 cm, in whole decipoints as the job tells the paper.
   std::string info = shellOutput("pdfinfo " + dir.file("big.pdf"));
-  EXPECT_TRUE(holds(info, "360 x 566.929 pts")) << info;
+  EXPECT_TRUE(holds(info, "360 x 566.9 pts")) << info;
   std::vector<Word> lines = linesOf(pdfWords(dir.file("big.pdf")));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front().text, "NAME 1");

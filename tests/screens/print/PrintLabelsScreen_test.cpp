@@ -8,8 +8,10 @@
 #include "model/labels/TemplateFiles.h"
 #include "model/render/PclReader.h"
 #include "platform/Key.h"
+#include "program/SystemPrinterPorts.h"
 #include "support/ScreenChecks.h"
 #include "support/Session.h"
+#include "support/ShellOutput.h"
 
 namespace markat::print {
 namespace {
@@ -120,6 +122,62 @@ TEST_F(PrintLabels, QLeavesTheSheetUnprinted) {
   EXPECT_TRUE(session.printers.jobs.empty());
   EXPECT_TRUE(session.printers.abandoned.empty());
 }
+
+struct OwnPaperCase {
+  const char* name;
+  const char* destination;  // of LPT1:, which the settings name
+  bool printed;
+};
+
+class PrintLabelsOnAPaperOfItsOwn : public ::testing::TestWithParam<OwnPaperCase> {};
+
+// A sheet on A5, a paper no PCL printer can be told of: drawn on it by a port that draws
+// its jobs, refused with the reason and the bell by one that passes the PCL on.
+TEST_P(PrintLabelsOnAPaperOfItsOwn, GoesToRenderedPortsOnlyDrawnOnItsPaper) {
+  if (!installed()) GTEST_SKIP() << labels::TemplatePackage << " is not installed";
+  const OwnPaperCase& c = GetParam();
+  test::TempDir dir;
+  dir.write("ADDRESS.LST", listBytes({{"NAME B", "1 MAIN ST", "TOWN 20000"}, {"NAME A", "2 MAIN ST", "TOWN 30000"}}));
+  dir.write("MARKAT.PRT", "labels=Endisch B104147A5\n");
+  platform::PosixFileSystem files(dir.path());
+  app::SystemPrinterPorts ports(dir.path(), {c.destination, "", ""});
+  platform::ScriptedConsole keys;
+  keys.extended(platform::Scan::F5).check([](const Screen& s) {
+    EXPECT_EQ(screenText(s, 10, 30, 72), "Endisch B104147A5, Labels A4, 2 a sheet, A5");
+  });
+  keys.key('P');
+  if (c.printed) {
+    keys.check([](const Screen& s) {
+      EXPECT_EQ(screenText(s, 20, 1, 68), "Insert a sheet of Endisch B104147A5 labels, then press any key, or Q");
+    });
+    keys.key(' ').check([](const Screen& s) { test::expectCells(s, 8, 35, "PRINT LABELS", 11, 0); });
+  } else {
+    keys.check([](const Screen& s) {
+      EXPECT_EQ(s.bellCount(), 1);
+      EXPECT_EQ(screenText(s, 20, 1, 74), "Its paper, A5, is not one a PCL printer takes (only US Letter, A4, Legal):");
+      EXPECT_EQ(screenText(s, 21, 1, 72), "send it to a pdf:, png: or print: port (Configure, Select Printer Port).");
+    });
+    keys.key(' ');
+  }
+  keys.key('X').key('X');
+  app::Program program(keys, files, ports, "");
+  ASSERT_EQ(program.run().exitStatus, 0);
+  if (!c.printed) {
+    EXPECT_FALSE(dir.exists("LPT1.PRN"));
+    return;
+  }
+  const std::string info = test::shellOutput("pdfinfo " + dir.file("sheet.pdf"));
+  // In whole decipoints, as the job tells the paper.
+  EXPECT_NE(info.find("419.5 x 595.3 pts"), std::string::npos) << info;
+  const std::string text = test::shellOutput("pdftotext " + dir.file("sheet.pdf") + " -");
+  EXPECT_NE(text.find("NAME B"), std::string::npos) << text;
+  EXPECT_NE(text.find("NAME A"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, PrintLabelsOnAPaperOfItsOwn,
+                         ::testing::Values(OwnPaperCase{"pdf", "pdf:sheet.pdf", true},
+                                           OwnPaperCase{"capture_file", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace markat::print

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "model/render/PagePaths.h"
@@ -64,8 +65,8 @@ void drawText(cairo_t* cr, const markat_render_text_v1& text) {
 }  // namespace
 
 void measureTexts(const markat_render_text_v1* texts, size_t count, double* widthsIn) {
-  const markat_render_page_v1 page{1, 1, "", texts, count, nullptr, 0};
-  const markat_render_document_v1 document{&page, 1};
+  const markat_render_page_v2 page{1, 1, "", texts, count, nullptr, 0, nullptr, 0, nullptr, 0};
+  const markat_render_document_v2 document{&page, 1};
   setUpFontsFor(document);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_t* cr = cairo_create(surface);
@@ -86,11 +87,98 @@ void measureTexts(const markat_render_text_v1* texts, size_t count, double* widt
 
 namespace {
 
+// A shade of grey: on the PNG pages, which hold ink coverage alone, as that much ink.
+void setGrey(cairo_t* cr, double grey) {
+  if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE)
+    cairo_set_source_rgba(cr, 0, 0, 0, 1 - grey);
+  else
+    cairo_set_source_rgb(cr, grey, grey, grey);
+}
+
+// Between the left and right edges of the logical page a rule or an outline was drawn on.
+void clipAcross(cairo_t* cr, double leftIn, double rightIn, double pageHeightIn) {
+  cairo_rectangle(cr, leftIn * 72, 0, (rightIn - leftIn) * 72, pageHeightIn * 72);
+  cairo_clip(cr);
+}
+
+void drawRule(cairo_t* cr, const markat_render_rule_v1& rule, double pageHeightIn) {
+  cairo_save(cr);
+  clipAcross(cr, rule.clip_left_in, rule.clip_right_in, pageHeightIn);
+  setGrey(cr, rule.grey);
+  cairo_rectangle(cr, rule.x_in * 72, rule.y_in * 72, rule.width_in * 72, rule.height_in * 72);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// A rectangle of elliptical corners rx by ry, in points.
+void roundedBox(cairo_t* cr, double x, double y, double width, double height, double rx, double ry) {
+  rx = std::min(rx, width / 2);
+  ry = std::min(ry, height / 2);
+  if (rx <= 0 || ry <= 0) {
+    cairo_rectangle(cr, x, y, width, height);
+    return;
+  }
+  const double corners[4][3] = {{x + width - rx, y + ry, -M_PI / 2},
+                                {x + width - rx, y + height - ry, 0},
+                                {x + rx, y + height - ry, M_PI / 2},
+                                {x + rx, y + ry, M_PI}};
+  cairo_new_sub_path(cr);
+  for (const auto& corner : corners) {
+    cairo_save(cr);
+    cairo_translate(cr, corner[0], corner[1]);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, corner[2], corner[2] + M_PI / 2);
+    cairo_restore(cr);
+  }
+  cairo_close_path(cr);
+}
+
+// The outline's line lies inside its box, as the rules that stand for it do.
+void drawOutline(cairo_t* cr, const markat_render_outline_v1& o, double pageHeightIn) {
+  const double line = o.line_in * 72, inset = line / 2;
+  const double x = o.x_in * 72 + inset, y = o.y_in * 72 + inset;
+  const double width = o.width_in * 72 - line, height = o.height_in * 72 - line;
+  cairo_save(cr);
+  clipAcross(cr, o.clip_left_in, o.clip_right_in, pageHeightIn);
+  setGrey(cr, o.grey);
+  cairo_set_line_width(cr, line);
+  if (o.cd_radius_in > 0) {
+    const double cx = x + width / 2, cy = y + height / 2, r = o.cd_radius_in * 72 - inset;
+    // The circle where it lies inside the box, and a box that cuts it where the box lies
+    // inside the circle.
+    cairo_save(cr);
+    cairo_rectangle(cr, x - inset, y - inset, width + line, height + line);
+    cairo_clip(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    if (std::min(o.width_in, o.height_in) < 2 * o.cd_radius_in - o.line_in) {
+      cairo_save(cr);
+      cairo_arc(cr, cx, cy, r + inset, 0, 2 * M_PI);
+      cairo_clip(cr);
+      cairo_rectangle(cr, x, y, width, height);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+    }
+    if (o.hole_in > 0) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, cx, cy, o.hole_in * 72 + inset, 0, 2 * M_PI);
+      cairo_stroke(cr);
+    }
+  } else {
+    roundedBox(cr, x, y, width, height, o.corner_x_in * 72 - inset, o.corner_y_in * 72 - inset);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
 // Drawing in points from the page's top-left corner. Nothing is drawn past the right edge
 // of the printer's logical page, a quarter inch in from the paper's edge, as the printer
-// clips there.
-void drawPage(cairo_t* cr, const markat_render_page_v1& page) {
+// clips there; rules and outlines keep to the logical page they were drawn on.
+void drawPage(cairo_t* cr, const markat_render_page_v2& page) {
   constexpr double LogicalMarginIn = 0.25;
+  for (size_t i = 0; i < page.rule_count; ++i) drawRule(cr, page.rules[i], page.height_in);
+  for (size_t i = 0; i < page.outline_count; ++i) drawOutline(cr, page.outlines[i], page.height_in);
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, (page.width_in - LogicalMarginIn) * 72, page.height_in * 72);
   cairo_clip(cr);
@@ -191,20 +279,20 @@ std::string cairoProblem(cairo_status_t status) { return std::string("cairo: ") 
 
 }  // namespace
 
-bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std::string& reason) {
+bool renderPdf(const markat_render_document_v2& document, std::string& pdf, std::string& reason) {
   pdf.clear();
   if (document.page_count == 0) {
     reason = "the job prints no page";
     return false;
   }
   setUpFontsFor(document);
-  const markat_render_page_v1& first = document.pages[0];
+  const markat_render_page_v2& first = document.pages[0];
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(appendBytes, &pdf, first.width_in * 72, first.height_in * 72);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "MARKAT");
   cairo_t* cr = cairo_create(surface);
   for (size_t p = 0; p < document.page_count; ++p) {
-    const markat_render_page_v1& page = document.pages[p];
+    const markat_render_page_v2& page = document.pages[p];
     cairo_pdf_surface_set_size(surface, page.width_in * 72, page.height_in * 72);
     drawPage(cr, page);
     cairo_show_page(cr);
@@ -221,10 +309,10 @@ bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std:
   return true;
 }
 
-bool renderPng(const markat_render_page_v1& page, int dpi, const std::string& mark, std::string& png,
+bool renderPng(const markat_render_page_v2& page, int dpi, const std::string& mark, std::string& png,
                std::string& reason) {
   png.clear();
-  setUpFontsFor(markat_render_document_v1{&page, 1});
+  setUpFontsFor(markat_render_document_v2{&page, 1});
   const int width = static_cast<int>(std::ceil(page.width_in * dpi - 1e-6));
   const int height = static_cast<int>(std::ceil(page.height_in * dpi - 1e-6));
   // Ink coverage alone, a quarter of the memory of colour, and starting clear: the page is

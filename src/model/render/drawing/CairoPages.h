@@ -8,9 +8,9 @@
 namespace markat::render::drawing {
 
 // The whole document as PDF; false with reason set when cairo fails.
-bool renderPdf(const markat_render_document_v1& document, std::string& pdf, std::string& reason);
+bool renderPdf(const markat_render_document_v2& document, std::string& pdf, std::string& reason);
 // One page as PNG bytes at dpi, carrying the job's mark (pageMarkOf).
-bool renderPng(const markat_render_page_v1& page, int dpi, const std::string& mark, std::string& png,
+bool renderPng(const markat_render_page_v2& page, int dpi, const std::string& mark, std::string& png,
                std::string& reason);
 // How far each text reaches from its start, in inches, by its face's advances.
 void measureTexts(const markat_render_text_v1* texts, size_t count, double* widthsIn);

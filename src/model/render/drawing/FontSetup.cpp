@@ -29,11 +29,11 @@ constexpr char kConfiguration[] = R"(<?xml version="1.0"?>
 
 class Fonts {
  public:
-  void setUpFor(const markat_render_document_v1& document) {
+  void setUpFor(const markat_render_document_v2& document) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!started_) start();
     for (size_t p = 0; p < document.page_count && own_; ++p) {
-      const markat_render_page_v1& page = document.pages[p];
+      const markat_render_page_v2& page = document.pages[p];
       for (size_t t = 0; t < page.text_count && own_; ++t) {
         const markat_render_text_v1& text = page.texts[t];
         // The same default as the drawing's.
@@ -100,7 +100,7 @@ class Fonts {
 
 }  // namespace
 
-void setUpFontsFor(const markat_render_document_v1& document) {
+void setUpFontsFor(const markat_render_document_v2& document) {
   static Fonts fonts;
   fonts.setUpFor(document);
 }

@@ -8,6 +8,6 @@
 namespace markat::render::drawing {
 
 // Before cairo draws the document's text: every face it names made findable.
-void setUpFontsFor(const markat_render_document_v1& document);
+void setUpFontsFor(const markat_render_document_v2& document);
 
 }  // namespace markat::render::drawing

@@ -20,8 +20,8 @@ extern "C" __attribute__((visibility("default"))) void markat_render_measure_v1(
   }
 }
 
-extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v3(
-    const markat_render_document_v1* document, int format, const char* path, int dpi, int flags,
+extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v4(
+    const markat_render_document_v2* document, int format, const char* path, int dpi, int flags,
     markat_render_result_v1* result) {
   if (!result) return;
   *result = markat_render_result_v1{};

@@ -11,8 +11,8 @@
 using namespace markat::render;
 using drawing::fail;
 
-extern "C" __attribute__((visibility("default"))) void markat_render_print_v2(
-    const markat_render_document_v1* document, const char* queue, const char* title,
+extern "C" __attribute__((visibility("default"))) void markat_render_print_v3(
+    const markat_render_document_v2* document, const char* queue, const char* title,
     const markat_print_options_v2* options, markat_print_result_v2* result) {
   if (!result) return;
   *result = markat_print_result_v2{};
