@@ -126,6 +126,13 @@ TEST(RenderingPorts, AFileThatCannotBeWrittenIsAPrinterNotRespondingInTheSystems
   EXPECT_NE(test::shellOutput("pdftotext " + dir.file("later/env.pdf") + " -").find("JANE ROE"), std::string::npos);
 }
 
+// A print queue and the spooler list each job by what it prints.
+TEST(RenderingPorts, AJobIsTitledByItsKind) {
+  EXPECT_EQ(printJobTitle(test::pcl::envelope({})), "MARKAT envelope");
+  EXPECT_EQ(printJobTitle(test::pcl::listing(test::pcl::numberedRecords(2))), "MARKAT listing");
+  EXPECT_EQ(printJobTitle("\x1b" "E" "\x1b&l2A" "\x1b&a100h100VJANE ROE\f"), "MARKAT labels");
+}
+
 TEST(RenderingPorts, OtherDestinationsAreNotRenderingOnes) {
   test::TempDir dir;
   for (const char* destination : {"lp", "lp:office", "socket:printer", "/dev/usb/lp0", "capture.prn", "printer.prn",

@@ -63,6 +63,15 @@ TEST(ReadDestination, AQueueIsKeptByItsName) {
   EXPECT_EQ(std::get<SocketPrinter>(socket).address, (platform::SocketAddress{"printer", "9100"}));
 }
 
+// The destinations that draw their jobs, which alone take a sheet on a paper of its own.
+TEST(RenderingDestination, IsAPdfAPngOrAPrintQueue) {
+  for (const char* drawn : {"pdf:out.pdf", "png:out.png", "print", "print:office"})
+    EXPECT_TRUE(isRenderingDestination(drawn)) << drawn;
+  for (const char* passed : {"lp", "lp:office", "socket:printer", "/dev/usb/lp0", "LPT1.PRN", "file LPT1.PRN", "pdf.prn",
+                             "print:a;b", ""})
+    EXPECT_FALSE(isRenderingDestination(passed)) << passed;
+}
+
 TEST(DestinationText, APortWithoutADestinationIsItsCaptureFile) {
   EXPECT_EQ(destinationText(2, ""), "file LPT2.PRN");
   EXPECT_EQ(destinationText(1, "pdf:env.pdf"), "pdf:env.pdf");

@@ -116,6 +116,18 @@ TEST_F(PrintLabels, StartsAtTheLabelGivenRefusingOnesOffTheSheet) {
   EXPECT_EQ(jobs[0].pages[1].texts.front().text, "NAME C");
 }
 
+// Esc goes back to the main menu as X does, with nothing printed (as a hot key, at the
+// boundary the next key makes).
+TEST_F(PrintLabels, EscLeavesForTheMainMenu) {
+  session.keys.extended(platform::Scan::F5).key(platform::Key::character(27)).key(' ').check([](const Screen& s) {
+    EXPECT_EQ(screenText(s, 21, 3, 27), "Add New Names To Database");
+    EXPECT_EQ(screenText(s, 8, 35, 46), "            ");
+  });
+  session.keys.key('X');
+  ASSERT_EQ(session.run().exitStatus, 0);
+  EXPECT_TRUE(session.printers.jobs.empty());
+}
+
 TEST_F(PrintLabels, QLeavesTheSheetUnprinted) {
   session.keys.extended(platform::Scan::F5).key('P').key('Q').key('X').key('X');
   ASSERT_EQ(session.run().exitStatus, 0);
