@@ -1,7 +1,8 @@
 // Measures the labels: reading the whole template database and finding one product
 // in-process and as `markat labels --templates` beside xmllint reading the same files, and
-// 250 labels to a PDF and to a PCL capture as whole processes, each beside `markat
-// envelopes` of the same 250 records to the same kind of destination. Medians of several runs.
+// 250 labels to a PDF (also with --outline) and to a PCL capture as whole processes, each
+// beside `markat envelopes` of the same 250 records to the same kind of destination.
+// Medians of several runs.
 //   markat_labels_bench [--runs N]
 #include <unistd.h>
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   std::ofstream(dir + "/ADDRESS.LST", std::ios::binary) << list250();
   std::ofstream(dir + "/MARKAT.CFG", std::ios::binary) << "ADDRESS.LST\r\nN\r\nLPT1:\r\nC\r\nR\r\n4.0\r\n2.2\r\nY\r\n";
 
-  std::vector<double> readMs, listMs, xmllintMs, labelsPdf, envelopesPdf, labelsPcl, envelopesPcl;
+  std::vector<double> readMs, listMs, xmllintMs, labelsPdf, outlinedPdf, envelopesPdf, labelsPcl, envelopesPcl;
   std::string xmllint = "xmllint --noout";
   for (const auto& entry : std::filesystem::directory_iterator(markat::labels::InstalledTemplateDirectory))
     xmllint += " " + entry.path().string();
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
       xmllintMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - lintStart).count());
     }
     labelsPdf.push_back(timedRun(dir, {MARKAT_BINARY, "labels", "--to", "pdf:labels.pdf"}));
+    outlinedPdf.push_back(timedRun(dir, {MARKAT_BINARY, "labels", "--outline", "--to", "pdf:outlined.pdf"}));
     envelopesPdf.push_back(timedRun(dir, {MARKAT_BINARY, "envelopes", "--to", "pdf:envelopes.pdf"}));
     std::filesystem::remove(dir + "/labels.prn");
     std::filesystem::remove(dir + "/envelopes.prn");
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
                             "xmllint --noout " + ms(median(xmllintMs)), median(listMs) / median(xmllintMs));
   markat::bench::printRow("250 labels to pdf: (9 sheets)", ms(median(labelsPdf)),
                           "250 envelopes " + ms(median(envelopesPdf)), median(labelsPdf) / median(envelopesPdf));
+  markat::bench::printRow("250 labels --outline to pdf:", ms(median(outlinedPdf)),
+                          "250 envelopes " + ms(median(envelopesPdf)), median(outlinedPdf) / median(envelopesPdf));
   markat::bench::printRow("250 labels to a PCL capture", ms(median(labelsPcl)),
                           "250 envelopes " + ms(median(envelopesPcl)), median(labelsPcl) / median(envelopesPcl));
   std::filesystem::remove_all(dir);

@@ -56,7 +56,8 @@ std::size_t pjlLinesEnd(std::string_view bytes, std::size_t at, std::size_t end,
     lineEnd = lineEnd == std::string_view::npos || lineEnd >= end ? end : lineEnd + 1;
     std::string words;  // the line in capitals, without its blanks
     for (char c : bytes.substr(at, lineEnd - at))
-      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') words += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+        words += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (auto [name, value] : {std::pair{std::string_view("@PJLSETPAPERWIDTH="), &paper.widthDp},
                                std::pair{std::string_view("@PJLSETPAPERLENGTH="), &paper.lengthDp}})
       if (words.starts_with(name)) {

@@ -3,8 +3,9 @@
 // address fonts and their small sizes, symbol sets 8U, 10U and 12U, absolute (and signed,
 // relative) positions in decipoints, CR, LF, FF, BS, perforation skip with the text length
 // of the page, raster graphics at 75, 100, 150 or 300 dpi (150 until a job sets one),
-// unencoded or in delta rows, and the universal exit with the job language (PJL) after it,
-// of which the custom paper's size is read. Any other escape is skipped and listed.
+// unencoded or in delta rows, rules (ESC "*c" A, B, H, V, G, P: solid or shaded, kept to
+// the logical page), and the universal exit with the job language (PJL) after it, of which
+// the custom paper's size is read. Any other escape is skipped and listed.
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -34,7 +34,7 @@ typedef struct {
 typedef struct {
   double x_in, y_in, width_in, height_in; /* the box of a label's outline, stroked inside it */
   double corner_x_in, corner_y_in;        /* the corners' radii across and down (half the box: an ellipse) */
-  double cd_radius_in, hole_in;           /* > 0: a circle of this radius about the centre, cut by the box, and its hole */
+  double cd_radius_in, hole_in;           /* > 0: a CD's circle about the centre, cut by the box, and its hole */
   double line_in, grey;
   double clip_left_in, clip_right_in;     /* drawn only between these */
 } markat_render_outline_v1;

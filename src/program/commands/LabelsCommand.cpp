@@ -39,7 +39,9 @@ constexpr OptionSpec kOptions[] = {
 
 constexpr int kMostCopies = 100;
 
-int wholeNumber(const std::string& text, const char* option, int least, int most) {
+// A number of --copies or --start; most is told only where it is a limit of the option
+// itself (a sheet's labels are known once its template is).
+int wholeNumber(const std::string& text, const char* option, int least, int most, bool mostTold = true) {
   std::size_t used = 0;
   int value = 0;
   try {
@@ -49,8 +51,8 @@ int wholeNumber(const std::string& text, const char* option, int least, int most
   }
   if (used != text.size() || text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])) || value < least ||
       value > most)
-    throw UsageError(std::string(option) + " takes a number from " + std::to_string(least) + " to " +
-                     std::to_string(most) + ", not \"" + text + "\"");
+    throw UsageError(std::string(option) + " takes a number from " + std::to_string(least) +
+                     (mostTold ? " to " + std::to_string(most) : std::string(" on")) + ", not \"" + text + "\"");
   return value;
 }
 
@@ -153,7 +155,7 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   if (auto word = args.value("--sort"))
     if (!(order = labels::labelOrderOf(*word))) throw UsageError("--sort takes list, name or zip, not \"" + *word + "\"");
   const int copies = args.has("--copies") ? wholeNumber(*args.value("--copies"), "--copies", 1, kMostCopies) : 1;
-  const int start = args.has("--start") ? wholeNumber(*args.value("--start"), "--start", 1, 1 << 20) : 1;
+  const int start = args.has("--start") ? wholeNumber(*args.value("--start"), "--start", 1, 1 << 20, false) : 1;
 
   CommandLock lock(context.directory);
   CommandFiles files(context);

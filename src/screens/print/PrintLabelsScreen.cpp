@@ -178,14 +178,6 @@ void printLabels(app::RunState& state, LabelsSession& session) {
     state.keyboard.nextKey();
     return;
   }
-  app::put(s, 20, 1, Colour::Title,
-           "Insert a sheet of " + labels::templateName(*session.sheet) + " labels, then press any key, or Q");
-  if (auto notice = barcodeNotice(state)) app::put(s, 21, 1, Colour::Title, notice->substr(0, platform::ScreenCols));
-  std::uint8_t key = app::MenuKey(state.keyboard);
-  if (key == 'Q') return;
-  std::unique_ptr<PortSink> job = openPrintJob(state);
-  app::put(s, 22, 20, Colour::Wait, "PRINTING . . . . . PLEASE WAIT A MOMENT");
-
   const long long count = state.database.recordCount();
   std::vector<db::AddressRecord> records;
   std::vector<long long> numbers;
@@ -194,7 +186,23 @@ void printLabels(app::RunState& state, LabelsSession& session) {
     records.push_back(state.database.readRecord(n));
     if (!db::isDeletedRecord(records.back())) numbers.push_back(n);
   }
+  // A sheet is not asked for when nothing would go on it.
+  if (numbers.empty()) {
+    s.bell();
+    app::put(s, 20, 1, Colour::Title, "No record of " + platform::toUtf8(state.database.fileName()) + " to print.");
+    state.keyboard.nextKey();
+    return;
+  }
   numbers = labels::inLabelOrder(std::move(numbers), records, session.order);
+
+  app::put(s, 20, 1, Colour::Title,
+           "Insert a sheet of " + labels::templateName(*session.sheet) + " labels, then press any key, or Q");
+  if (auto notice = barcodeNotice(state)) app::put(s, 21, 1, Colour::Title, notice->substr(0, platform::ScreenCols));
+  std::uint8_t key = app::MenuKey(state.keyboard);
+  if (key == 'Q') return;
+  std::unique_ptr<PortSink> job = openPrintJob(state);
+  app::put(s, 22, 20, Colour::Wait, "PRINTING . . . . . PLEASE WAIT A MOMENT");
+
   labels::LabelJobOptions options{labels::labelFontOf(state.settings.fontCode), state.settings.pc8SymbolSet};
   const bool barCodesOn = app::isOn(state.settings.printBarCode);
   const app::ImbSettings barcodeSettings = app::readImbSettings(state.files).settings;

@@ -285,7 +285,8 @@ TEST(LabelJobBytes, OutlinesRuleEachLabelsBoxAndTakeTheLabelsShapeWhereItIsKnown
   for (std::size_t i = 0; i < plan.labels.size(); ++i) {
     const Rect& box = plan.labels[i].bounds;
     const double x = box.x / 72, y = box.y / 72, w = box.width / 72, h = box.height / 72;
-    const double expected[4][4] = {{x, y, w, kLine}, {x, y, kLine, h}, {x + w - kLine, y, kLine, h}, {x, y + h - kLine, w, kLine}};
+    const double expected[4][4] = {
+        {x, y, w, kLine}, {x, y, kLine, h}, {x + w - kLine, y, kLine, h}, {x, y + h - kLine, w, kLine}};
     for (int k = 0; k < 4; ++k) {
       const render::Rule& rule = rules[4 * i + static_cast<std::size_t>(k)];
       EXPECT_NEAR(rule.xIn, expected[k][0], kDot / 2) << "label " << i << " rule " << k;

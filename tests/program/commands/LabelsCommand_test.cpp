@@ -284,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusalCase{"unknown_template", {"--template", "Avery 99999"}, 2, {"no label template \"Avery 99999\"", "nearest: Avery"}},
         RefusalCase{"start_past_the_sheet", {"--start", "31"}, 2, {"--start 31: a sheet of Avery 5160 has 30 labels"}},
-        RefusalCase{"start_zero", {"--start", "0"}, 2, {"--start takes a number from 1"}},
+        RefusalCase{"start_zero", {"--start", "0"}, 2, {"--start takes a number from 1 on, not \"0\""}},
+        RefusalCase{"start_not_a_number", {"--start", "7x"}, 2, {"--start takes a number from 1 on, not \"7x\""}},
         RefusalCase{"copies_101", {"--copies", "101"}, 2, {"--copies takes a number from 1 to 100"}},
         RefusalCase{"sort_word", {"--sort", "city"}, 2, {"--sort takes list, name or zip"}},
         RefusalCase{"paper_of_its_own", {"--template-file", kFixtures + "/installed/fixture-templates.xml",
@@ -372,7 +373,8 @@ double inkedAcross(const Ink& ink, int left, int top, int right, int bottom, boo
   int lines = 0, inked = 0;
   for (int a = across ? left : top; a < (across ? right : bottom); ++a, ++lines) {
     bool any = false;
-    for (int b = across ? top : left; b < (across ? bottom : right) && !any; ++b) any = across ? ink.at(a, b) : ink.at(b, a);
+    for (int b = across ? top : left; b < (across ? bottom : right) && !any; ++b)
+      any = across ? ink.at(a, b) : ink.at(b, a);
     inked += any;
   }
   return lines == 0 ? 0 : static_cast<double>(inked) / lines;
@@ -385,7 +387,8 @@ void expectRuleIn(const Ink& ink, const render::Rule& rule, const std::string& w
   constexpr double kDpi = 300;
   constexpr int kNear = 3;  // 1/100 in
   const auto px = [](double in) { return static_cast<int>(std::lround(in * kDpi)); };
-  const int left = px(std::max(rule.xIn, rule.clipLeftIn)), right = px(std::min(rule.xIn + rule.widthIn, rule.clipRightIn));
+  const int left = px(std::max(rule.xIn, rule.clipLeftIn));
+  const int right = px(std::min(rule.xIn + rule.widthIn, rule.clipRightIn));
   const int top = px(rule.yIn), bottom = px(rule.yIn + rule.heightIn);
   const bool across = rule.widthIn > rule.heightIn;
   const std::string at = which + " rule at " + std::to_string(rule.xIn) + "," + std::to_string(rule.yIn);

@@ -128,6 +128,19 @@ TEST_F(PrintLabels, EscLeavesForTheMainMenu) {
   EXPECT_TRUE(session.printers.jobs.empty());
 }
 
+// A list of no undeleted record asks for no sheet and sends nothing.
+TEST_F(PrintLabels, AListWithoutRecordsAsksForNoSheet) {
+  session.dir.write("ADDRESS.LST", listBytes({{" DELETED", "1 MAIN ST", "TOWN 20000"}}));
+  session.keys.extended(platform::Scan::F5).key('P').check([](const Screen& s) {
+    EXPECT_EQ(s.bellCount(), 1);
+    EXPECT_EQ(screenText(s, 20, 1, 34), "No record of ADDRESS.LST to print.");
+  });
+  session.keys.key(' ').key('X').key('X');
+  ASSERT_EQ(session.run().exitStatus, 0);
+  EXPECT_TRUE(session.printers.jobs.empty());
+  EXPECT_TRUE(session.printers.portsOpened.empty());
+}
+
 TEST_F(PrintLabels, QLeavesTheSheetUnprinted) {
   session.keys.extended(platform::Scan::F5).key('P').key('Q').key('X').key('X');
   ASSERT_EQ(session.run().exitStatus, 0);
