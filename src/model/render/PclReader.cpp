@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "model/print/PclCommands.h"
 #include "model/render/FontFaces.h"
 #include "model/render/LabelOutlines.h"
 #include "model/render/RasterTransfer.h"
@@ -44,7 +45,6 @@ std::size_t dataLength(double value) { return value > 0 ? static_cast<std::size_
 
 // The printer's job language (PJL): after a universal exit, lines that begin "@PJL".
 // Of them only the custom paper's size is read, in decipoints.
-constexpr std::string_view kUniversalExit = "\x1b%-12345X";
 struct PjlPaper {
   double widthDp = 0, lengthDp = 0;
 };
@@ -556,8 +556,8 @@ JobKind kindOf(std::string_view job) {
 bool printsSomething(std::string_view bytes) {
   PjlPaper ignored;
   for (std::size_t i = 0; i < bytes.size();) {
-    if (bytes.substr(i).starts_with(kUniversalExit)) {
-      i = pjlLinesEnd(bytes, i + kUniversalExit.size(), bytes.size(), ignored);
+    if (bytes.substr(i).starts_with(pcl::UniversalExit)) {
+      i = pjlLinesEnd(bytes, i + pcl::UniversalExit.size(), bytes.size(), ignored);
       continue;
     }
     if (static_cast<unsigned char>(bytes[i]) > ' ' || bytes[i] == '\f') return true;
