@@ -300,7 +300,7 @@ class Interpreter {
       if (v != 0 && v != 2) return false;
       closeRun();
       const double logicalLeftIn = leftOriginIn_, logicalRightIn = leftOriginIn_ + page_.size.widthIn - 2 * pageLeftIn_;
-      if (ruleWidthDp_ > 0 && ruleHeightDp_ > 0)
+      if (ruleWidthDp_ > 0 && ruleHeightDp_ > 0 && logicalRightIn > logicalLeftIn)
         page_.rules.push_back({leftOriginIn_ + x_ / 720, topMarginIn_ + y_ / 720, ruleWidthDp_ / 720,
                                ruleHeightDp_ / 720, v == 0 ? 0 : 1 - shadePercent_ / 100, logicalLeftIn,
                                logicalRightIn});
@@ -473,7 +473,8 @@ class Interpreter {
     reachedAbove_.clear();
   }
   static double firstLine() { return 0.75 * kLineIn * 720; }
-  double logicalWidth() const { return (page_.size.widthIn - 2 * kLeftOriginIn) * 720; }
+  // None on a paper narrower than the printer's margins (a size the job language told).
+  double logicalWidth() const { return std::max(0.0, (page_.size.widthIn - 2 * kLeftOriginIn) * 720); }
 
   void reset() {
     if (marked()) pushPage();
