@@ -445,11 +445,13 @@ std::string printedToAFile(TmuxServer& tmux, void (*print)(TmuxPane& pane)) {
 
 std::string socketDestination(int port) { return "socket:127.0.0.1:" + std::to_string(port); }
 
-// Row 23 ends with the reason and how to give up, row 24 asks for the printer.
-void expectPrinterFault(TmuxPane& pane, const std::string& reason) {
+// Row 23 names the printer and ends with one of the reasons and how to give up, row 24
+// asks for the printer.
+void expectPrinterFault(TmuxPane& pane, int port, const std::vector<std::string>& reasons) {
   expectRow24Message(pane, kPrinterOff);
   ASSERT_TRUE(pane.waitUntil([&](const std::vector<std::string>& lines) {
-    return lines.size() >= 23 && lines[22].find(reason + " - Esc cancels the print") != std::string::npos;
+    return lines.size() >= 23 && tellsSocketFault(lines[22].substr(std::min<std::size_t>(4, lines[22].size())), port,
+                                                  reasons, " - Esc cancels the print");
   })) << pane.dump();
   EXPECT_FALSE(pane.exited());
 }
@@ -472,7 +474,7 @@ TEST_P(NetworkPrinterRetry, AfterAResetTheKeySendsTheJobWholeOnceThePrinterIsOnA
   const int port = printer->port();
   TmuxPane pane = startAtMainMenu(shellQuote(MARKAT_BINARY) + " --lpt1 " + socketDestination(port));
   c.print(pane);
-  expectPrinterFault(pane, socketDestination(port) + ": Connection reset by peer");
+  expectPrinterFault(pane, port, kResetReasons);
   const std::vector<std::string> cut = printer->waitForJobs(1);
   ASSERT_EQ(cut.size(), 1u);
   EXPECT_EQ(visible(cut[0]), visible(whole.substr(0, c.resetAfter)));
@@ -480,7 +482,7 @@ TEST_P(NetworkPrinterRetry, AfterAResetTheKeySendsTheJobWholeOnceThePrinterIsOnA
   // Switched off: the key meets the fault again, and nothing counts as printed.
   printer.reset();
   pane.sendKeys({"Enter"});
-  expectPrinterFault(pane, socketDestination(port) + ": Connection refused");
+  expectPrinterFault(pane, port, {"Connection refused"});
 
   printer.emplace(TcpManner::Reads, 0, port);
   pane.sendKeys({"Enter"});
@@ -499,7 +501,7 @@ TEST_P(NetworkPrinterRetry, APrinterThatIsNotThereGetsTheSameJobOnceItIsOn) {
   const int port = closedTcpPort();
   TmuxPane pane = startAtMainMenu(shellQuote(MARKAT_BINARY) + " --lpt1 " + socketDestination(port));
   c.print(pane);
-  expectPrinterFault(pane, socketDestination(port) + ": Connection refused");
+  expectPrinterFault(pane, port, {"Connection refused"});
 
   TcpPrinter printer(TcpManner::Reads, 0, port);
   pane.sendKeys({"Enter"});

@@ -191,4 +191,12 @@ int closedTcpPort() {
   return port;
 }
 
+bool tellsSocketFault(std::string row, int port, const std::vector<std::string>& reasons, const std::string& end) {
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  if (!row.starts_with("socket")) return false;
+  return std::any_of(reasons.begin(), reasons.end(), [&](const std::string& reason) {
+    return row.ends_with(":" + std::to_string(port) + ": " + reason + end);
+  });
+}
+
 }  // namespace markat::test

@@ -118,4 +118,15 @@ class QuickSocketPrinter : public platform::PrinterPortFactory {
 // A port number on 127.0.0.1 where nothing listens.
 int closedTcpPort();
 
+// The system's words for a connection the printer reset: which of them a job meets depends
+// on where it was when the reset arrived (sending, shutting down, or waiting to drain).
+inline const std::vector<std::string> kResetReasons = {"Connection reset by peer", "Broken pipe",
+                                                       "Transport endpoint is not connected"};
+
+// Whether row 23 tells of a fault of the socket printer on 127.0.0.1 at port with one of the
+// reasons, followed by `end` ("- Esc cancels the print"): the row names the socket and ends
+// with the port, the whole reason and the way out. A long reason may cut the middle of the
+// destination, never its port or the reason.
+bool tellsSocketFault(std::string row, int port, const std::vector<std::string>& reasons, const std::string& end);
+
 }  // namespace markat::test

@@ -16,6 +16,7 @@ namespace {
 using platform::Screen;
 
 constexpr const char* kPrinterMessage = "Printer not responding! Please turn printer on, then press any key ...";
+constexpr const char* kWayOut = " - Esc cancels the print";
 
 const std::string kList = test::listBytes({{"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345"},
                                            {"JOHN DOE", "ACME SUPPLY", "PO BOX 5", "SPRINGFIELD IL 62704"}});
@@ -74,7 +75,7 @@ TEST_P(PrintRetry, AfterAResetTheNetworkPrinterGetsTheJobWholeOnAFreshConnection
   c.script(session.keys);
   session.keys.check([&](const Screen& s) {
     EXPECT_EQ(s.text(24, 5, 74), kPrinterMessage) << s.dump();
-    EXPECT_NE(s.text(23, 5, 80).find("socket:127.0.0.1:"), std::string::npos) << s.dump();
+    EXPECT_TRUE(test::tellsSocketFault(s.text(23, 5, 80), printer.port(), test::kResetReasons, kWayOut)) << s.dump();
   });
   session.keys.key(' ');
   session.keys.key('X');
