@@ -30,42 +30,67 @@ std::string warning(Part part, const char* where, const PageSize& envelope) {
   return std::string(nameOf(part)) + " runs past " + where + " of " + envelopeName(envelope) + " at these margins";
 }
 
+// How far a face's letters reach below their baseline, in ems: the printer cuts a line
+// whose descenders pass the envelope's bottom.
+constexpr double kDescentEm = 0.25;
+constexpr double kSlackIn = 1e-6;
+
+// The run without its last character: where that character starts is its width.
+TextRun withoutLastCharacter(TextRun run) {
+  while (!run.text.empty() && (static_cast<unsigned char>(run.text.back()) & 0xC0) == 0x80) run.text.pop_back();
+  if (!run.text.empty()) run.text.pop_back();
+  return run;
+}
+
+// What a page after the first carries, or (a blank one) the part whose line end fed it.
+Part partOnTheNextEnvelope(const std::vector<Page>& pages) {
+  for (std::size_t p = 1; p < pages.size(); ++p) {
+    if (!pages[p].rasters.empty()) return Part::BarCode;
+    if (!pages[p].texts.empty()) return partOf(pages[p].texts.front());
+  }
+  return pages[0].texts.empty() ? Part::Address : partOf(pages[0].texts.back());
+}
+
 }  // namespace
 
 std::optional<std::string> envelopeFitWarning(const print::EnvelopeJob& job, const PageSize& envelope) {
   print::StringSink bytes;
   print::printEnvelope(job, bytes);
+  return envelopeFitWarning(bytes.bytes(), job.topMarginInches, envelope);
+}
+
+std::optional<std::string> envelopeFitWarning(std::string_view envelopeBytes, double topMarginInches,
+                                              const PageSize& envelope) {
   PageOptions options;
   options.envelope = envelope;
-  const std::vector<Job> jobs = readPcl(bytes.bytes(), options);
+  const std::vector<Job> jobs = readPcl(envelopeBytes, options);
   if (jobs.empty() || jobs[0].pages.empty()) return std::nullopt;
   const std::vector<Page>& pages = jobs[0].pages;
-  // The return address comes first, above the address block: it is not the block's.
-  const double blockTop = kTopMarginIn + job.topMarginInches - kLineIn;
-
-  // Below the printer's bottom margin, or fed onto a next envelope by a line feed past the
-  // end of this one.
-  const double bottom = envelope.heightIn - kTopMarginIn + 1e-6;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    for (const RasterRect& r : pages[p].rasters)
-      if (p > 0 || r.yIn() + r.heightIn() > bottom) return warning(Part::BarCode, "the bottom", envelope);
-    for (const TextRun& run : pages[p].texts)
-      if (p > 0 || run.yIn > bottom) return warning(partOf(run), "the bottom", envelope);
-  }
+  if (pages.size() > 1) return warning(partOnTheNextEnvelope(pages), "the bottom", envelope);
   const Page& page = pages[0];
-  const double edge = envelope.widthIn - kLeftOriginIn + 1e-6;
-  std::vector<TextRun> block;
   for (const TextRun& run : page.texts)
-    if (run.yIn >= blockTop || partOf(run) == Part::Attention) block.push_back(run);
-  const std::vector<double> widths = runWidths(block);
+    if (run.yIn + kDescentEm * run.sizePt / 72 > envelope.heightIn + kSlackIn)
+      return warning(partOf(run), "the bottom", envelope);
+
+  // The return address comes first, above the address block: it is not the block's.
+  const double blockTop = kTopMarginIn + topMarginInches - kLineIn;
+  const double edge = envelope.widthIn - kLeftOriginIn - kSlackIn;
+  std::vector<TextRun> lastStarts;  // each run of the block up to its last character
+  std::vector<Part> parts;
+  for (const TextRun& run : page.texts)
+    if (run.yIn >= blockTop || partOf(run) == Part::Attention) {
+      lastStarts.push_back(withoutLastCharacter(run));
+      parts.push_back(partOf(run));
+    }
+  const std::vector<double> widths = runWidths(lastStarts);
   for (Part part : {Part::Address, Part::BarCode, Part::Attention}) {
     if (part == Part::BarCode) {
       for (const RasterRect& r : page.rasters)
-        if (r.xIn() + r.widthIn() > edge) return warning(part, "the right edge", envelope);
+        if (r.xIn() + r.widthIn() > envelope.widthIn + kSlackIn) return warning(part, "the right edge", envelope);
       continue;
     }
-    for (std::size_t i = 0; i < block.size(); ++i)
-      if (partOf(block[i]) == part && block[i].xIn + widths[i] > edge) return warning(part, "the right edge", envelope);
+    for (std::size_t i = 0; i < lastStarts.size(); ++i)
+      if (parts[i] == part && lastStarts[i].xIn + widths[i] >= edge) return warning(part, "the right edge", envelope);
   }
   return std::nullopt;
 }

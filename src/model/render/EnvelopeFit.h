@@ -3,15 +3,23 @@
 // and the attention line, in their font at their margins, as the printer would place them.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/print/EnvelopeJob.h"
 #include "model/render/PageSizes.h"
 
 namespace markat::render {
 
-// What runs past the right edge or the bottom of the envelope, in words for the user
-// ("the address runs past the bottom of a #10 envelope at these margins"); nothing when
-// it all fits.
+// What the printer would not print of it, or print on a further envelope, in words for the
+// user ("the address runs past the bottom of a #10 envelope at these margins"); nothing
+// when it all fits. As the printer does: a character that starts at or past the right edge
+// of the printable page is left out, one that starts before it prints whole; a bar code is
+// cut at the envelope's edge; a line end that goes past the envelope's bottom ejects it, so
+// that what follows, or a blank, comes out on the next.
 std::optional<std::string> envelopeFitWarning(const print::EnvelopeJob& job, const PageSize& envelope);
+// The same for the envelope's bytes as printEnvelope wrote them for a job with that top
+// margin.
+std::optional<std::string> envelopeFitWarning(std::string_view envelopeBytes, double topMarginInches,
+                                              const PageSize& envelope);
 
 }  // namespace markat::render
