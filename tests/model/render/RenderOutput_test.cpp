@@ -413,7 +413,8 @@ TEST(RenderVersusGpcl6, EveryFontsLinesAreAsTallAndAsLongAsThePrintersOwn) {
   }
 }
 
-// A line that runs past the right edge of the printer's page is cut there, as gpcl6 cuts it.
+// A line that runs past the right edge of the printer's page loses the letters that start
+// past it, and the last one that starts before it prints whole, as gpcl6 prints it.
 TEST(RenderVersusGpcl6, TextPastTheRightEdgeIsClippedThere) {
   if (!haveGpcl6()) GTEST_SKIP() << "gpcl6 is not at " << MARKAT_GPCL6;
   test::TempDir dir;
@@ -434,7 +435,31 @@ TEST(RenderVersusGpcl6, TextPastTheRightEdgeIsClippedThere) {
   const LineInk a = lineInk(ours, *longest), b = lineInk(theirs, *longest);
   ASSERT_TRUE(a.found && b.found);
   EXPECT_LT(b.right, page.size.widthIn - 0.2);  // gpcl6 does cut it
-  EXPECT_NEAR(a.right, b.right, 0.03);
+  EXPECT_GT(b.right, page.size.widthIn - kLeftOriginIn);  // past the edge: the "7" that starts before it
+  EXPECT_NEAR(a.right, b.right, 1 / 300.0);
+}
+
+// Bars past the right edge of the printer's page print on to the paper's edge, as gpcl6
+// prints them, in the same dots.
+TEST(RenderVersusGpcl6, BarsPastTheRightEdgeOfThePagePrintToThePapersEdge) {
+  if (!haveGpcl6()) GTEST_SKIP() << "gpcl6 is not at " << MARKAT_GPCL6;
+  test::TempDir dir;
+  pcl::Envelope e;
+  e.left = 7.9;
+  e.printReturnAddress = false;
+  e.lines = {"JO", "A ST", "X 12345-6789", "", ""};
+  e.zip = "123456789";
+  const std::string job = pcl::envelope(e);
+  const Page page = readPcl(job).at(0).pages.at(0);
+  ASSERT_TRUE(renderToFile(job, OutputFormat::Png, dir.file("ours.png")).ok);
+  const Ink ours = readPng(dir.file("ours.png"));
+  const Ink theirs = gpcl6Page(job, dir, page.size);
+  const std::set<std::pair<int, int>> bars = gpcl6BarPixels(theirs, page);
+  ASSERT_FALSE(bars.empty());
+  int right = 0;
+  for (const auto& [x, y] : bars) right = std::max(right, x);
+  EXPECT_GT(right / 300.0, page.size.widthIn - kLeftOriginIn + 0.1);
+  EXPECT_EQ(gpcl6BarPixels(ours, page), bars);
 }
 
 // The letters of an address print as gpcl6 prints them, with MRKPC8 and without: the text

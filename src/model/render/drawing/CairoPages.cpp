@@ -29,9 +29,25 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   }
 }
 
+// Of the clusters of a run, those whose glyphs all lie before keptGlyphs; their bytes.
+struct KeptClusters {
+  int count = 0, bytes = 0;
+};
+KeptClusters clustersBefore(const cairo_text_cluster_t* clusters, int clusterCount, int keptGlyphs) {
+  KeptClusters kept;
+  for (int glyphs = 0; kept.count < clusterCount && glyphs + clusters[kept.count].num_glyphs <= keptGlyphs;
+       ++kept.count) {
+    glyphs += clusters[kept.count].num_glyphs;
+    kept.bytes += clusters[kept.count].num_bytes;
+  }
+  return kept;
+}
+
 // Text: fixed-pitch runs with every glyph at start + i / pitch, proportional runs by the
-// face's advances; the UTF-8 goes with the glyphs so the PDF's text is searchable.
-void drawText(cairo_t* cr, const markat_render_text_v1& text) {
+// face's advances; the UTF-8 goes with the glyphs so the PDF's text is searchable. As the
+// printer does, a character that starts at or past the right edge of the logical page
+// (edgePt) is left out and one that starts before it is drawn whole.
+void drawText(cairo_t* cr, const markat_render_text_v1& text, double edgePt) {
   if (!text.utf8 || !*text.utf8) return;
   cairo_select_font_face(cr, text.family ? text.family : "Nimbus Mono PS", CAIRO_FONT_SLANT_NORMAL,
                          text.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -57,7 +73,11 @@ void drawText(cairo_t* cr, const markat_render_text_v1& text) {
       }
     }
   }
-  cairo_show_text_glyphs(cr, text.utf8, length, glyphs, glyphCount, clusters, clusterCount, flags);
+  int keptGlyphs = 0;
+  while (keptGlyphs < glyphCount && glyphs[keptGlyphs].x < edgePt - 1e-4) ++keptGlyphs;
+  const KeptClusters kept = clustersBefore(clusters, clusterCount, keptGlyphs);
+  if (kept.count > 0)
+    cairo_show_text_glyphs(cr, text.utf8, kept.bytes, glyphs, keptGlyphs, clusters, kept.count, flags);
   cairo_glyph_free(glyphs);
   cairo_text_cluster_free(clusters);
 }
@@ -70,6 +90,9 @@ void measureTexts(const markat_render_text_v1* texts, size_t count, double* widt
   setUpFontsFor(document);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_t* cr = cairo_create(surface);
+  // Advances as a 300-dpi printer sets them, in whole dots (the surface's hinted metrics
+  // would otherwise round each to a whole point).
+  cairo_scale(cr, 300 / 72.0, 300 / 72.0);
   for (size_t i = 0; i < count; ++i) {
     const markat_render_text_v1& text = texts[i];
     widthsIn[i] = 0;
@@ -172,15 +195,16 @@ void drawOutline(cairo_t* cr, const markat_render_outline_v1& o, double pageHeig
   cairo_restore(cr);
 }
 
-// Drawing in points from the page's top-left corner. Nothing is drawn past the right edge
-// of the printer's logical page, a quarter inch in from the paper's edge, as the printer
-// clips there; rules and outlines keep to the logical page they were drawn on.
+// Drawing in points from the page's top-left corner. No character starts past the right
+// edge of the printer's logical page, a quarter inch in from the paper's edge; raster
+// graphics print on to the paper's edge, as the printer prints them; rules and outlines
+// keep to the logical page they were drawn on.
 void drawPage(cairo_t* cr, const markat_render_page_v2& page) {
   constexpr double LogicalMarginIn = 0.25;
   for (size_t i = 0; i < page.rule_count; ++i) drawRule(cr, page.rules[i], page.height_in);
   for (size_t i = 0; i < page.outline_count; ++i) drawOutline(cr, page.outlines[i], page.height_in);
   cairo_save(cr);
-  cairo_rectangle(cr, 0, 0, (page.width_in - LogicalMarginIn) * 72, page.height_in * 72);
+  cairo_rectangle(cr, 0, 0, page.width_in * 72, page.height_in * 72);
   cairo_clip(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (size_t i = 0; i < page.rect_count; ++i) {
@@ -188,7 +212,7 @@ void drawPage(cairo_t* cr, const markat_render_page_v2& page) {
     cairo_rectangle(cr, r.x_in * 72, r.y_in * 72, r.width_in * 72, r.height_in * 72);
   }
   cairo_fill(cr);
-  for (size_t i = 0; i < page.text_count; ++i) drawText(cr, page.texts[i]);
+  for (size_t i = 0; i < page.text_count; ++i) drawText(cr, page.texts[i], (page.width_in - LogicalMarginIn) * 72);
   cairo_restore(cr);
 }
 
