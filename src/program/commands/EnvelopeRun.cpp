@@ -1,6 +1,5 @@
 #include "program/commands/EnvelopeRun.h"
 
-#include "model/print/EnvelopeEngine.h"
 #include "program/commands/PrintRun.h"
 #include "program/commands/RecordSelection.h"
 
@@ -31,14 +30,13 @@ CommandFailure faultReport(const PrintBreak& at, const std::vector<long long>& n
 
 }  // namespace
 
-HandedOverJob runEnvelopeJob(const std::vector<long long>& recordNumbers,
-                             const std::function<print::EnvelopeJob(long long recordNumber)>& envelopeOf,
+HandedOverJob runEnvelopeJob(const std::vector<long long>& recordNumbers, const std::vector<std::string>& envelopes,
                              platform::PrinterPortFactory& ports, const std::string& portSetting, std::FILE* progress) {
   return runPrintJob(
-      ports, portSetting, recordNumbers.size(),
+      ports, portSetting, envelopes.size(),
       [&](print::ByteSink& job, const std::function<void()>& envelopeDone) {
-        for (long long n : recordNumbers) {
-          print::printEnvelope(envelopeOf(n), job);
+        for (const std::string& envelope : envelopes) {
+          job.send(envelope);
           envelopeDone();
         }
       },

@@ -2,11 +2,11 @@
 // database sends it, all of them one print job.
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <optional>
 
 #include "model/labels/LabelOrder.h"
+#include "model/print/EnvelopeEngine.h"
 #include "model/print/JobBarcodes.h"
 #include "model/print/ReturnAddressFile.h"
 #include "model/render/EnvelopeFit.h"
@@ -82,26 +82,22 @@ int runEnvelopesCommand(const std::vector<std::string>& words, const CommandCont
   // The whole job's serials, stored before the port is opened.
   const print::JobBarcodes barcodes =
       startBarcodes(files.get(), barcodeSettings, isOn(settings.printBarCode), numbers.size(), context.err);
-  std::uint64_t piece = 0;
-  const auto envelopeOf = [&](long long n) {
-    return print::forStoredRecord(records[static_cast<std::size_t>(n - 1)], settings, returnAddress, attention);
-  };
-  // Told before anything is sent, and printed all the same; measured with the bar code
-  // each envelope carries.
+  // Each envelope written once, with the bar code it carries; one that would not fit is
+  // told before anything is sent, and printed all the same.
+  std::vector<std::string> envelopes;
+  envelopes.reserve(numbers.size());
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    print::EnvelopeJob job = envelopeOf(numbers[i]);
+    print::EnvelopeJob job =
+        print::forStoredRecord(records[static_cast<std::size_t>(numbers[i] - 1)], settings, returnAddress, attention);
     barcodes.apply(job, i);
-    if (auto warning = render::envelopeFitWarning(job, printer.pages.envelope))
+    print::StringSink bytes;
+    print::printEnvelope(job, bytes);
+    if (auto warning = render::envelopeFitWarning(bytes.bytes(), job.topMarginInches, printer.pages.envelope))
       std::fprintf(context.err, "record %lld: %s\n", numbers[i], warning->c_str());
+    envelopes.push_back(bytes.bytes());
   }
-  const HandedOverJob handedOver = runEnvelopeJob(
-      numbers,
-      [&](long long n) {
-        print::EnvelopeJob job = envelopeOf(n);
-        barcodes.apply(job, piece++);
-        return job;
-      },
-      ports, settings.printerPort, ::isatty(::fileno(context.err)) ? context.err : nullptr);
+  const HandedOverJob handedOver = runEnvelopeJob(numbers, envelopes, ports, settings.printerPort,
+                                                  ::isatty(::fileno(context.err)) ? context.err : nullptr);
   const int port = app::portNumber(settings.printerPort);
   const std::string where = to ? *to : settings.printerPort + " (" + ports.destination(port) + ")";
   for (const std::string& notice : handedOver.notices) std::fprintf(context.err, "%s\n", notice.c_str());
