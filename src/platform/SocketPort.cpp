@@ -172,14 +172,14 @@ bool SocketPort::noteAcknowledged() {
   return grew;
 }
 
-void SocketPort::giveUp(const std::string& reason) {
+void SocketPort::giveUp(const IoError& error) {
   // What a printer acknowledged it may still have held unread when the connection ended,
   // and a printer that resets drops that (as much as its whole buffer, which can be more
   // than it ever offered at once): nothing of a job on a failed connection counts as held.
   held_ = 0;
   reached_ = sentOnConnection_;
   abort();
-  throw IoError(IoCondition::PrinterNotResponding, "socket:" + where(), reason);
+  throw error;
 }
 
 void SocketPort::broken(int errnum) {
@@ -190,10 +190,13 @@ void SocketPort::broken(int errnum) {
   if ((errnum == EPIPE || errnum == ENOTCONN) && ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &cause, &length) == 0 &&
       cause != 0)
     errnum = cause;
-  giveUp(std::strerror(errnum));
+  giveUp(IoError(IoCondition::PrinterNotResponding, "socket:" + where(), std::strerror(errnum)));
 }
 
-void SocketPort::stalled() { giveUp("the printer at " + where() + " stopped taking data"); }
+// The words name the printer: said once, they fit row 23 whole.
+void SocketPort::stalled() {
+  giveUp(IoError(IoCondition::PrinterNotResponding, "the printer at " + where() + " stopped taking data"));
+}
 
 short SocketPort::waitWhileAcknowledging(short events, std::int64_t& lastProgress) {
   for (;;) {

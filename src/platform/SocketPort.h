@@ -58,7 +58,7 @@ class SocketPort : public PrinterPort {
   // Waits for one of events, or for every byte to be acknowledged, while the printer keeps
   // acknowledging (lastProgress: when it last did); a stall is a fault.
   short waitWhileAcknowledging(short events, std::int64_t& lastProgress);
-  [[noreturn]] void giveUp(const std::string& reason);
+  [[noreturn]] void giveUp(const IoError& error);
   // The connection failed with errnum (or with the cause the socket keeps for it).
   [[noreturn]] void broken(int errnum);
   [[noreturn]] void stalled();

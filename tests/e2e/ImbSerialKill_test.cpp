@@ -48,10 +48,12 @@ TEST(ImbSerialsKilled, AKilledRunsRangeIsNeverPrintedAgain) {
   const pid_t pid = startEnvelopes(dir, printer.path());
   ASSERT_GT(pid, 0);
 
-  // The range is stored before the first byte: wait (bounded) for the first envelope.
+  // The range is stored before the first byte: wait (bounded) for the first envelope,
+  // reading a little at a time, so that the run is held back by the full pipe however fast
+  // it writes.
   std::string printed;
   for (int polls = 0; polls < 2000 && printed.find(imbRowsOf("000000100")) == std::string::npos; ++polls) {
-    printed += printer.take();
+    printed += printer.take(4096);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(dir.read("MARKAT.IMB"), "kind=imb\nbarcode-id=00\nservice-type=270\nmailer-id=567094\nserial=000000350\n");

@@ -378,6 +378,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingPrinterCase{"ResetsAfter10000Bytes", test::TcpManner::Resets, 10000, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The fault names the printer once, so that row 23 shows it whole with the way out.
+TEST_F(PrinterPorts, APrinterThatStopsTakingDataIsNamedInTheWordsOfTheFault) {
+  test::TcpPrinter printer(test::TcpManner::NeverReads);
+  SocketPort port(SocketAddress{"127.0.0.1", std::to_string(printer.port())}, SocketConnectTimeoutMs, 300);
+  try {
+    for (int i = 0; i < 1000; ++i) port.write(std::string(4096, 'x'));
+    port.finish();
+    ADD_FAILURE() << "the job was taken for printed";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.report(), "the printer at 127.0.0.1:" + std::to_string(printer.port()) + " stopped taking data");
+  }
+}
+
 class SocketPrintersGoneBeforeTheEnd : public PrinterPorts, public ::testing::WithParamInterface<test::TcpManner> {};
 
 // The whole job written, and the printer gone before it is finished: one that resets, or

@@ -62,15 +62,16 @@ void FifoPrinter::detach() {
   fd_ = -1;
 }
 
-std::string FifoPrinter::take() {
+std::string FifoPrinter::take(std::size_t most) {
   std::string bytes;
   char buffer[4096];
-  for (;;) {
-    ssize_t got = fd_ >= 0 ? ::read(fd_, buffer, sizeof buffer) : 0;
+  while (bytes.size() < most) {
+    ssize_t got = fd_ >= 0 ? ::read(fd_, buffer, std::min(sizeof buffer, most - bytes.size())) : 0;
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return bytes;
+    if (got <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
+  return bytes;
 }
 
 TcpPrinter::TcpPrinter(int hangUps, std::size_t hangUpAfter) : hangUps_(hangUps), hangUpAfter_(hangUpAfter) {

@@ -2,6 +2,7 @@
 // The other ends of printer ports, for tests: a named pipe with an optional reader and a
 // TCP listener on 127.0.0.1 that keeps what each connection sent.
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -25,8 +26,9 @@ class FifoPrinter {
   void attach();
   // Closes the reading end: a writer then gets EPIPE.
   void detach();
-  // Everything that has arrived since the last call (the pipe buffers what a writer sent).
-  std::string take();
+  // What has arrived since the last call (the pipe buffers what a writer sent), at most
+  // `most` bytes of it: a printer that reads no more than that holds its writer back.
+  std::string take(std::size_t most = SIZE_MAX);
 
  private:
   std::string path_;

@@ -231,7 +231,7 @@ class PortFailingAtEnvelope : public platform::PrinterPortFactory {
     explicit Port(PortFailingAtEnvelope& owner) : owner(owner) {}
     void write(std::string_view bytes) override {
       // Each envelope begins with the printer reset.
-      if (bytes == ESC + "E" && ++envelopes == owner.failing_)
+      if (bytes.starts_with(ESC + "E") && ++envelopes == owner.failing_)
         throw platform::IoError(platform::IoCondition::PrinterNotResponding, "test printer", "switched off");
       owner.received.append(bytes);
     }
