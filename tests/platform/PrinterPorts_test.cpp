@@ -13,6 +13,7 @@
 #include "platform/DevicePort.h"
 #include "platform/SocketPort.h"
 #include "platform/SpoolerPort.h"
+#include "model/render/PclFixtures.h"
 #include "support/CaseLabel.h"
 #include "support/DestinationCases.h"
 #include "support/PrinterPeers.h"
@@ -491,6 +492,15 @@ TEST_P(SpoolerQueues, HandTheFinishedJobToLpAsARawJob) {
   const std::string job = std::string("\x1b" "E*b 46W\x0c\x00\xff", 12) + "end";
   printJob(ports, "LPT1:", job);
   EXPECT_EQ(dir.read("argv"), GetParam().argv);
+  EXPECT_EQ(dir.read("stdin"), job);
+}
+
+// An envelope is named as one in the queue, not by its standard input.
+TEST_F(StandInLp, AnEnvelopeIsQueuedUnderItsTitle) {
+  auto ports = portsLeadingTo("lp");
+  const std::string job = test::pcl::envelope({});
+  printJob(ports, "LPT1:", job);
+  EXPECT_EQ(dir.read("argv"), "-o\nraw\n-t\nMARKAT envelope\n");
   EXPECT_EQ(dir.read("stdin"), job);
 }
 
