@@ -30,10 +30,21 @@ std::string warning(Part part, const char* where, const PageSize& envelope) {
   return std::string(nameOf(part)) + " runs past " + where + " of " + envelopeName(envelope) + " at these margins";
 }
 
-// How far a face's letters reach below their baseline, in ems: the printer cuts a line
-// whose descenders pass the envelope's bottom.
-constexpr double kDescentEm = 0.25;
+// No face's letters reach further below their baseline, in ems: a line further up needs no
+// measuring to be known to stay on the envelope.
+constexpr double kDeepestEm = 0.3;
 constexpr double kSlackIn = 1e-6;
+
+// The part of the first run whose letters the printer cuts at the envelope's bottom.
+std::optional<Part> cutAtTheBottom(const std::vector<TextRun>& texts, const PageSize& envelope) {
+  std::vector<TextRun> low;
+  for (const TextRun& run : texts)
+    if (run.yIn + kDeepestEm * run.sizePt / 72 > envelope.heightIn) low.push_back(run);
+  const std::vector<double> depths = runInkDepths(low);
+  for (std::size_t i = 0; i < low.size(); ++i)
+    if (low[i].yIn + depths[i] > envelope.heightIn + kSlackIn) return partOf(low[i]);
+  return std::nullopt;
+}
 
 // The run without its last character: where that character starts is its width.
 TextRun withoutLastCharacter(TextRun run) {
@@ -68,9 +79,7 @@ std::optional<std::string> envelopeFitWarning(std::string_view envelopeBytes, do
   const std::vector<Page>& pages = jobs[0].pages;
   if (pages.size() > 1) return warning(partOnTheNextEnvelope(pages), "the bottom", envelope);
   const Page& page = pages[0];
-  for (const TextRun& run : page.texts)
-    if (run.yIn + kDescentEm * run.sizePt / 72 > envelope.heightIn + kSlackIn)
-      return warning(partOf(run), "the bottom", envelope);
+  if (const std::optional<Part> cut = cutAtTheBottom(page.texts, envelope)) return warning(*cut, "the bottom", envelope);
 
   // The return address comes first, above the address block: it is not the block's.
   const double blockTop = kTopMarginIn + topMarginInches - kLineIn;

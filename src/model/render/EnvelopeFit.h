@@ -14,8 +14,8 @@ namespace markat::render {
 // user ("the address runs past the bottom of a #10 envelope at these margins"); nothing
 // when it all fits. As the printer does: a character that starts at or past the right edge
 // of the printable page is left out, one that starts before it prints whole; a bar code is
-// cut at the envelope's edge; a line end that goes past the envelope's bottom ejects it, so
-// that what follows, or a blank, comes out on the next.
+// cut at the envelope's edge, and so are letters at its bottom; a line end that goes past
+// the bottom ejects the envelope, so that what follows, or a blank, comes out on the next.
 std::optional<std::string> envelopeFitWarning(const print::EnvelopeJob& job, const PageSize& envelope);
 // The same for the envelope's bytes as printEnvelope wrote them for a job with that top
 // margin.

@@ -146,31 +146,44 @@ std::string mediaNames(const char* ippNames) {
   return named;
 }
 
+// The module's measure of each of the runs picked (0s when the renderer cannot load).
+std::vector<double> measuredByModule(const char* symbol, const std::vector<TextRun>& runs,
+                                     const std::vector<std::size_t>& picked) {
+  std::vector<double> found(picked.size(), 0);
+  if (picked.empty()) return found;
+  Module& m = renderModule();
+  void* measure = m.library ? m.library->symbol(symbol) : nullptr;
+  if (!measure) return found;
+  std::vector<Page> texts(1);  // outlives the document, which points into it
+  for (std::size_t i : picked) texts[0].texts.push_back(runs[i]);
+  Document document(texts);
+  reinterpret_cast<markat_render_measure_v1_fn>(measure)(document.texts[0].data(), picked.size(), found.data());
+  return found;
+}
+
 }  // namespace
 
 std::vector<double> runWidths(const std::vector<TextRun>& runs) {
   std::vector<double> widths(runs.size(), 0);
-  std::vector<Page> proportional(1);  // outlives the document, which points into it
-  std::vector<std::size_t> measured;
+  std::vector<std::size_t> proportional;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     if (runs[i].fixedPitch) {
       std::size_t characters = 0;
       for (char c : runs[i].text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
       widths[i] = static_cast<double>(characters) / runs[i].pitchCpi;
     } else {
-      proportional[0].texts.push_back(runs[i]);
-      measured.push_back(i);
+      proportional.push_back(i);
     }
   }
-  if (measured.empty()) return widths;
-  Module& m = renderModule();
-  void* measure = m.library ? m.library->symbol("markat_render_measure_v1") : nullptr;
-  if (!measure) return widths;
-  Document document(proportional);
-  std::vector<double> found(measured.size(), 0);
-  reinterpret_cast<markat_render_measure_v1_fn>(measure)(document.texts[0].data(), measured.size(), found.data());
-  for (std::size_t k = 0; k < measured.size(); ++k) widths[measured[k]] = found[k];
+  const std::vector<double> found = measuredByModule("markat_render_measure_v1", runs, proportional);
+  for (std::size_t k = 0; k < proportional.size(); ++k) widths[proportional[k]] = found[k];
   return widths;
+}
+
+std::vector<double> runInkDepths(const std::vector<TextRun>& runs) {
+  std::vector<std::size_t> all(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) all[i] = i;
+  return measuredByModule("markat_render_ink_depth_v1", runs, all);
 }
 
 RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat format, const std::string& path,

@@ -62,6 +62,9 @@ RenderReport printThroughCups(std::string_view pcl, const std::string& queue, co
 // How far each run reaches from its start, in inches: a fixed-pitch run by its pitch, a
 // proportional one by its face as the renderer draws it (0 when the renderer cannot load).
 std::vector<double> runWidths(const std::vector<TextRun>& runs);
+// How far the letters of each run reach below its baseline, in inches, by its face as the
+// renderer draws it (0 when the renderer cannot load).
+std::vector<double> runInkDepths(const std::vector<TextRun>& runs);
 
 // The same for pages already read. A PNG rendering of more than MaxPngFiles pages, or of
 // more than one page into a stream, is refused.

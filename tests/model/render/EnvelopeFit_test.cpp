@@ -193,7 +193,18 @@ std::vector<FitCase> edgeCases() {
   helveticaOut.name = "HelveticaOnC6At4Point2";
   helveticaOut.left = 4.2;
   helveticaOut.warning = "";
-  for (const FitCase& c : {times, timesOut, helvetica, helveticaOut}) cases.push_back(c);
+  // The attention line of a stored record ends without a line end: only its letters' ink
+  // can pass the bottom, as descenders do and capitals do not.
+  const auto attention = [&](const char* name, double top, const char* text, bool leftOut) {
+    FitCase c = at(name, kFiveLines, "10", top, 4.0, leftOut);
+    c.attention = text;
+    return c;
+  };
+  for (const FitCase& c : {times, timesOut, helvetica, helveticaOut,
+                           attention("DescendingAttentionUnderATopMarginOf2Point44", 2.44, "gypsy jig", false),
+                           attention("DescendingAttentionUnderATopMarginOf2Point48", 2.48, "gypsy jig", true),
+                           attention("CapitalAttentionUnderATopMarginOf2Point48", 2.48, "DR WHO", false)})
+    cases.push_back(c);
   return cases;
 }
 

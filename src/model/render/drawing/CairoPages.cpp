@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cmath>
@@ -82,30 +83,41 @@ void drawText(cairo_t* cr, const markat_render_text_v1& text, double edgePt) {
   cairo_text_cluster_free(clusters);
 }
 
-}  // namespace
-
-void measureTexts(const markat_render_text_v1* texts, size_t count, double* widthsIn) {
+// Sets results[i] to measure(extents) of each text with its face and size set, on a surface of a
+// 300-dpi printer's dots: advances and ink come in whole dots, as that printer sets them
+// (the surface's hinted metrics would otherwise round each advance to a whole point).
+template <class Measure>
+void measureEach(const markat_render_text_v1* texts, size_t count, double* results, Measure measure) {
   const markat_render_page_v2 page{1, 1, "", texts, count, nullptr, 0, nullptr, 0, nullptr, 0};
   const markat_render_document_v2 document{&page, 1};
   setUpFontsFor(document);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_t* cr = cairo_create(surface);
-  // Advances as a 300-dpi printer sets them, in whole dots (the surface's hinted metrics
-  // would otherwise round each to a whole point).
   cairo_scale(cr, 300 / 72.0, 300 / 72.0);
   for (size_t i = 0; i < count; ++i) {
     const markat_render_text_v1& text = texts[i];
-    widthsIn[i] = 0;
+    results[i] = 0;
     if (!text.utf8 || !*text.utf8) continue;
     cairo_select_font_face(cr, text.family ? text.family : "Nimbus Mono PS", CAIRO_FONT_SLANT_NORMAL,
                            text.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, text.size_pt);
     cairo_text_extents_t extents{};
     cairo_text_extents(cr, text.utf8, &extents);
-    widthsIn[i] = extents.x_advance / 72;
+    results[i] = measure(extents);
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
+}
+
+}  // namespace
+
+void measureTexts(const markat_render_text_v1* texts, size_t count, double* widthsIn) {
+  measureEach(texts, count, widthsIn, [](const cairo_text_extents_t& e) { return e.x_advance / 72; });
+}
+
+void measureInkDepths(const markat_render_text_v1* texts, size_t count, double* depthsIn) {
+  measureEach(texts, count, depthsIn,
+              [](const cairo_text_extents_t& e) { return std::max(0.0, e.y_bearing + e.height) / 72; });
 }
 
 namespace {

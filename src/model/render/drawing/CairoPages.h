@@ -14,6 +14,8 @@ bool renderPng(const markat_render_page_v2& page, int dpi, const std::string& ma
                std::string& reason);
 // How far each text reaches from its start, in inches, by its face's advances.
 void measureTexts(const markat_render_text_v1* texts, size_t count, double* widthsIn);
+// How far the letters of each text reach below its baseline, in inches (0 for none).
+void measureInkDepths(const markat_render_text_v1* texts, size_t count, double* depthsIn);
 // bytes put at path as every save is (platform/FileReplacement.h): replaced atomically,
 // or written in place when path is a stream; with sync, on disk first.
 bool replaceFile(const std::string& path, const std::string& bytes, bool sync, std::string& reason);

@@ -20,6 +20,16 @@ extern "C" __attribute__((visibility("default"))) void markat_render_measure_v1(
   }
 }
 
+extern "C" __attribute__((visibility("default"))) void markat_render_ink_depth_v1(const markat_render_text_v1* texts,
+                                                                                  size_t count, double* depths_in) {
+  if (!depths_in) return;
+  try {
+    drawing::measureInkDepths(texts, count, depths_in);
+  } catch (...) {
+    for (size_t i = 0; i < count; ++i) depths_in[i] = 0;
+  }
+}
+
 extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v4(
     const markat_render_document_v2* document, int format, const char* path, int dpi, int flags,
     markat_render_result_v1* result) {
