@@ -413,6 +413,31 @@ TEST(RenderVersusGpcl6, EveryFontsLinesAreAsTallAndAsLongAsThePrintersOwn) {
   }
 }
 
+// Word spaces are as wide as the printer's in every proportional font (a fixed-pitch one
+// advances by its pitch): a line of few letters and many blanks ends where the printer's does.
+TEST(RenderVersusGpcl6, EveryProportionalFontsWordSpacesAreThePrintersOwn) {
+  if (!haveGpcl6()) GTEST_SKIP() << "gpcl6 is not at " << MARKAT_GPCL6;
+  test::TempDir dir;
+  for (const pcl::FontRow& row : pcl::fontRows()) {
+    if (row.code == 'P' || row.address.find("u1p") == std::string::npos) continue;
+    SCOPED_TRACE(std::string(1, row.code));
+    pcl::Envelope e;
+    e.font = row.code;
+    e.left = 2.0;
+    e.barCode = false;
+    e.printReturnAddress = false;
+    e.lines = {"i     i     i     i     i", "", "", "", ""};
+    const std::string job = pcl::envelope(e);
+    const Page page = readPcl(job).at(0).pages.at(0);
+    ASSERT_EQ(page.texts.size(), 1u);
+    ASSERT_TRUE(renderToFile(job, OutputFormat::Png, dir.file("ours.png")).ok);
+    const LineInk a = lineInk(readPng(dir.file("ours.png")), page.texts[0]);
+    const LineInk b = lineInk(gpcl6Page(job, dir, page.size), page.texts[0]);
+    ASSERT_TRUE(a.found && b.found);
+    EXPECT_NEAR(a.right, b.right, 0.01);
+  }
+}
+
 // A line that runs past the right edge of the printer's page loses the letters that start
 // past it, and the last one that starts before it prints whole, as gpcl6 prints it.
 TEST(RenderVersusGpcl6, TextPastTheRightEdgeIsClippedThere) {

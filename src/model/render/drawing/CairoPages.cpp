@@ -30,6 +30,15 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   }
 }
 
+// How much wider than the face's own a printer's word space is in a proportional family, in
+// points at the current size: the printer's Times sets 0.3 em where Nimbus Roman has 0.25.
+double extraWordSpacePt(cairo_t* cr, const markat_render_text_v1& text) {
+  if (text.pitch_cpi > 0 || !text.family || std::strcmp(text.family, "Nimbus Roman") != 0) return 0;
+  cairo_text_extents_t space{};
+  cairo_text_extents(cr, " ", &space);
+  return 0.3 * text.size_pt - space.x_advance;
+}
+
 // Of the clusters of a run, those whose glyphs all lie before keptGlyphs; their bytes.
 struct KeptClusters {
   int count = 0, bytes = 0;
@@ -73,6 +82,13 @@ void drawText(cairo_t* cr, const markat_render_text_v1& text, double edgePt) {
         glyphs[glyph].y = y;
       }
     }
+  } else if (const double extra = extraWordSpacePt(cr, text); extra != 0) {
+    // Each word space moves what follows it on by the printer's difference.
+    double shift = 0;
+    for (int c = 0, glyph = 0, byte = 0; c < clusterCount; byte += clusters[c].num_bytes, ++c) {
+      for (int g = 0; g < clusters[c].num_glyphs && glyph < glyphCount; ++g, ++glyph) glyphs[glyph].x += shift;
+      if (clusters[c].num_bytes == 1 && text.utf8[byte] == ' ') shift += extra;
+    }
   }
   int keptGlyphs = 0;
   while (keptGlyphs < glyphCount && glyphs[keptGlyphs].x < edgePt - 1e-4) ++keptGlyphs;
@@ -83,9 +99,10 @@ void drawText(cairo_t* cr, const markat_render_text_v1& text, double edgePt) {
   cairo_text_cluster_free(clusters);
 }
 
-// Sets results[i] to measure(extents) of each text with its face and size set, on a surface of a
-// 300-dpi printer's dots: advances and ink come in whole dots, as that printer sets them
-// (the surface's hinted metrics would otherwise round each advance to a whole point).
+// Sets results[i] to measure(cr, text, extents) of each text with its face and size set,
+// on a surface of a 300-dpi printer's dots: advances and ink come in whole dots, as that
+// printer sets them (the surface's hinted metrics would otherwise round each advance to a
+// whole point).
 template <class Measure>
 void measureEach(const markat_render_text_v1* texts, size_t count, double* results, Measure measure) {
   const markat_render_page_v2 page{1, 1, "", texts, count, nullptr, 0, nullptr, 0, nullptr, 0};
@@ -103,7 +120,7 @@ void measureEach(const markat_render_text_v1* texts, size_t count, double* resul
     cairo_set_font_size(cr, text.size_pt);
     cairo_text_extents_t extents{};
     cairo_text_extents(cr, text.utf8, &extents);
-    results[i] = measure(extents);
+    results[i] = measure(cr, text, extents);
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
@@ -112,12 +129,17 @@ void measureEach(const markat_render_text_v1* texts, size_t count, double* resul
 }  // namespace
 
 void measureTexts(const markat_render_text_v1* texts, size_t count, double* widthsIn) {
-  measureEach(texts, count, widthsIn, [](const cairo_text_extents_t& e) { return e.x_advance / 72; });
+  measureEach(texts, count, widthsIn,
+              [](cairo_t* cr, const markat_render_text_v1& text, const cairo_text_extents_t& e) {
+                const auto spaces = std::count(text.utf8, text.utf8 + std::strlen(text.utf8), ' ');
+                return (e.x_advance + static_cast<double>(spaces) * extraWordSpacePt(cr, text)) / 72;
+              });
 }
 
 void measureInkDepths(const markat_render_text_v1* texts, size_t count, double* depthsIn) {
-  measureEach(texts, count, depthsIn,
-              [](const cairo_text_extents_t& e) { return std::max(0.0, e.y_bearing + e.height) / 72; });
+  measureEach(texts, count, depthsIn, [](cairo_t*, const markat_render_text_v1&, const cairo_text_extents_t& e) {
+    return std::max(0.0, e.y_bearing + e.height) / 72;
+  });
 }
 
 namespace {
