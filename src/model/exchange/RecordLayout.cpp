@@ -332,17 +332,15 @@ bool onlyItsFieldsApart(const std::vector<std::string>& texts, const PostalAddre
 
 // The address's own formatted text as record lines when they fit: its last line left
 // out when it names the country, which countryLine then stands for.
-template <typename Convert>
+template <typename NamesCountry, typename Convert>
 std::optional<std::vector<FormattedLine>> formattedAddress(const PostalAddress& address, const AddressFormat& format,
-                                                           const AddressParts& parts,
-                                                           const std::string& countryText, Convert convert,
+                                                           const AddressParts& parts, NamesCountry namesCountry,
+                                                           Convert convert,
                                                            const std::optional<FormattedLine>& countryLine) {
   std::vector<std::string> texts = formattedLines(address);
   if (texts.empty()) return std::nullopt;
   const std::string& last = texts.back();
-  if (texts.size() > 1 && ((!countryText.empty() && app::equalsIgnoringAsciiCase(last, countryText)) ||
-                           namesUnitedStates(last) || findAddressFormatByName(last)))
-    texts.pop_back();
+  if (texts.size() > 1 && namesCountry(last)) texts.pop_back();
   if (onlyItsFieldsApart(texts, address, format)) return std::nullopt;
   std::vector<FormattedLine> lines;
   for (const Cp437Text* line : {&parts.name, &parts.organisation})
@@ -509,7 +507,18 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   }
 
   std::vector<FormattedLine> lines;
-  if (auto given = formattedAddress(*address, format, parts, countryText, convert, countryLine)) {
+  // A formatted text's last line names the country as the field does, in English or in
+  // the file's or the country's language (Deutschland above a country field of DE).
+  auto namesCountry = [&](const std::string& text) {
+    if ((!countryText.empty() && app::equalsIgnoringAsciiCase(text, countryText)) || namesUnitedStates(text) ||
+        findAddressFormatByName(text))
+      return true;
+    if (!country || text.find_first_of("0123456789") != std::string::npos) return false;
+    std::optional<std::string> code =
+        transliterator.countryCode(text, languageList({language, "und-" + std::string(sender->code)}));
+    return code && *code == country->code;
+  };
+  if (auto given = formattedAddress(*address, format, parts, namesCountry, convert, countryLine)) {
     lines = std::move(*given);
   } else {
     lines = withinFiveLines(format, parts, kinds, countryLine.has_value(), remarks);

@@ -124,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"vcard_label_domestic",
                  card("FN:Jean Dupont\r\nADR;LABEL=\"20 rue de Rivoli\\n75004 Paris\\nFrance\":;;20 Rue de Rivoli;Paris;;75004;France\r\n"),
                  "Jean Dupont | 20 rue de Rivoli | 75004 Paris", {}, "FR"},
+        FileCase{"label_naming_its_country_in_the_countrys_language",
+                 card("FN:Anna Huber\r\nADR;LABEL=\"Hauptstraße 5\\n50667 Köln\\nDeutschland\":;;Hauptstraße 5;Köln;;50667;DE\r\n"),
+                 "Anna Huber | Hauptstraße 5 | 50667 Köln | GERMANY", {}},
         FileCase{"vcard30_label_property",
                  "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nADR;TYPE=HOME:;;1 Main St;Seattle;WA;98101;\r\n"
                  "LABEL;TYPE=HOME:1 Main Street\\nSeattle WA 98101\r\nEND:VCARD\r\n",
