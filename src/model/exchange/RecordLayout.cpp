@@ -292,6 +292,26 @@ bool isCjk(char32_t ch) {
          ch >= 0x20000;
 }
 
+// Whether the address has Chinese, Japanese or Korean text, which has no Latin form but
+// the one the file gives.
+bool hasCjkText(const PostalAddress& address) {
+  auto cjk = [](const std::string& text) { return hasCharacter(text, isCjk); };
+  return std::any_of(address.streetLines.begin(), address.streetLines.end(), cjk) || cjk(address.locality) ||
+         cjk(address.region);
+}
+
+// "no Latin form of the address in the file; check lines 2-3": the lines below the name
+// that transliteration made; empty when it made none.
+std::string noLatinAddressRemark(const LaidOutRecord& record) {
+  std::vector<std::size_t> made;
+  for (std::size_t i = 1; i < 5; ++i)
+    if (record.transliterated[i]) made.push_back(i + 1);
+  std::string text = "no Latin form of the address in the file; check line";
+  if (made.empty()) return {};
+  if (made.size() == 1) return text + " " + std::to_string(made[0]);
+  return text + "s " + std::to_string(made.front()) + "-" + std::to_string(made.back());
+}
+
 // The name line: the name as the file has it where the PC character set holds it, else
 // the Latin form the file gives (an ALTID alternative, then the phonetic fields, kana
 // read by ICU), else the name transliterated, a CJK one remarked.
@@ -532,6 +552,8 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   }
   std::vector<FittedLine> fitted = fitLines(lines, 5);
   LaidOutRecord record = finished(fitted);
+  if (std::string remark = hasCjkText(*address) ? noLatinAddressRemark(record) : ""; !remark.empty())
+    remarks.push_back({"no Latin form", std::move(remark)});
   record.remarks = std::move(remarks);
   return record;
 }
