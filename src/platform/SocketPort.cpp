@@ -193,9 +193,10 @@ void SocketPort::broken(int errnum) {
   giveUp(IoError(IoCondition::PrinterNotResponding, "socket:" + where(), std::strerror(errnum)));
 }
 
-// The words name the printer: said once, they fit row 23 whole.
+// The printer is named as the subject only, which the destination the user gave takes the
+// place of: said once, the reason fits row 23 whole.
 void SocketPort::stalled() {
-  giveUp(IoError(IoCondition::PrinterNotResponding, "the printer at " + where() + " stopped taking data"));
+  giveUp(IoError(IoCondition::PrinterNotResponding, "socket:" + where(), "the printer stopped taking data"));
 }
 
 short SocketPort::waitWhileAcknowledging(short events, std::int64_t& lastProgress) {

@@ -379,8 +379,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingPrinterCase{"ResetsAfter10000Bytes", test::TcpManner::Resets, 10000, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The fault names the printer once, so that row 23 shows it whole with the way out.
-TEST_F(PrinterPorts, APrinterThatStopsTakingDataIsNamedInTheWordsOfTheFault) {
+// The fault names the printer once, as its subject, which the destination the user gave
+// replaces: row 23 then shows the reason whole with the way out.
+TEST_F(PrinterPorts, APrinterThatStopsTakingDataIsNamedOnceAsTheSubjectOfTheFault) {
   test::TcpPrinter printer(test::TcpManner::NeverReads);
   SocketPort port(SocketAddress{"127.0.0.1", std::to_string(printer.port())}, SocketConnectTimeoutMs, 300);
   try {
@@ -388,7 +389,8 @@ TEST_F(PrinterPorts, APrinterThatStopsTakingDataIsNamedInTheWordsOfTheFault) {
     port.finish();
     ADD_FAILURE() << "the job was taken for printed";
   } catch (const IoError& error) {
-    EXPECT_EQ(error.report(), "the printer at 127.0.0.1:" + std::to_string(printer.port()) + " stopped taking data");
+    EXPECT_EQ(error.subject, "socket:127.0.0.1:" + std::to_string(printer.port()));
+    EXPECT_EQ(error.reason, "the printer stopped taking data");
   }
 }
 
