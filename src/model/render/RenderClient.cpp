@@ -146,7 +146,9 @@ std::string mediaNames(const char* ippNames) {
   return named;
 }
 
-// The module's measure of each of the runs picked (0s when the renderer cannot load).
+// The module's measure of each of the runs picked, by its function of type Measure named
+// symbol (0s when the renderer cannot load).
+template <class Measure>
 std::vector<double> measuredByModule(const char* symbol, const std::vector<TextRun>& runs,
                                      const std::vector<std::size_t>& picked) {
   std::vector<double> found(picked.size(), 0);
@@ -157,7 +159,7 @@ std::vector<double> measuredByModule(const char* symbol, const std::vector<TextR
   std::vector<Page> texts(1);  // outlives the document, which points into it
   for (std::size_t i : picked) texts[0].texts.push_back(runs[i]);
   Document document(texts);
-  reinterpret_cast<markat_render_measure_v1_fn>(measure)(document.texts[0].data(), picked.size(), found.data());
+  reinterpret_cast<Measure>(measure)(document.texts[0].data(), picked.size(), found.data());
   return found;
 }
 
@@ -175,7 +177,7 @@ std::vector<double> runWidths(const std::vector<TextRun>& runs) {
       proportional.push_back(i);
     }
   }
-  const std::vector<double> found = measuredByModule("markat_render_measure_v1", runs, proportional);
+  const std::vector<double> found = measuredByModule<markat_render_measure_v1_fn>("markat_render_measure_v1", runs, proportional);
   for (std::size_t k = 0; k < proportional.size(); ++k) widths[proportional[k]] = found[k];
   return widths;
 }
@@ -183,7 +185,7 @@ std::vector<double> runWidths(const std::vector<TextRun>& runs) {
 std::vector<double> runInkDepths(const std::vector<TextRun>& runs) {
   std::vector<std::size_t> all(runs.size());
   for (std::size_t i = 0; i < runs.size(); ++i) all[i] = i;
-  return measuredByModule("markat_render_ink_depth_v1", runs, all);
+  return measuredByModule<markat_render_ink_depth_v1_fn>("markat_render_ink_depth_v1", runs, all);
 }
 
 RenderReport renderPagesToFile(const std::vector<Page>& pages, OutputFormat format, const std::string& path,

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <vector>
 
 #include "model/render/PagePaths.h"

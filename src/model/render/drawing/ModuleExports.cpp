@@ -1,6 +1,7 @@
 // The C interface of markat_render.so: drawing to files. Nothing is thrown across it.
 #include <exception>
 #include <string>
+#include <type_traits>
 
 #include "model/render/PagePaths.h"
 #include "model/render/RenderModuleAbi.h"
@@ -65,3 +66,8 @@ extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v4(
     fail(result, "the renderer failed");
   }
 }
+
+// The program calls these through the types of RenderModuleAbi.h; keep them in step.
+static_assert(std::is_same_v<decltype(&markat_render_measure_v1), markat_render_measure_v1_fn>);
+static_assert(std::is_same_v<decltype(&markat_render_ink_depth_v1), markat_render_ink_depth_v1_fn>);
+static_assert(std::is_same_v<decltype(&markat_render_to_file_v4), markat_render_to_file_v4_fn>);

@@ -2,6 +2,7 @@
 // markat_render.so so that only printing loads libcups. Nothing is thrown across it.
 #include <exception>
 #include <string>
+#include <type_traits>
 
 #include "model/render/RenderModuleAbi.h"
 #include "model/render/drawing/CairoPages.h"
@@ -28,3 +29,6 @@ extern "C" __attribute__((visibility("default"))) void markat_render_print_v3(
     fail(result, "the renderer failed");
   }
 }
+
+// The program calls this through the type of RenderModuleAbi.h; keep them in step.
+static_assert(std::is_same_v<decltype(&markat_render_print_v3), markat_render_print_v3_fn>);
