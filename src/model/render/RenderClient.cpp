@@ -1,6 +1,7 @@
 #include "model/render/RenderClient.h"
 
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -24,14 +25,20 @@ struct Module {
 };
 
 // Opened once, at its first use, and kept for the rest of the run: markat_render for files,
-// markat_print (which brings libcups) only when a job goes to CUPS.
-Module& openedOnce(const char* name, const char* entry, Module& loaded, std::once_flag& once) {
+// markat_print (which brings libcups) only when a job goes to CUPS. A module left from another
+// build that lacks any function this program calls is refused whole, so that a missing measure
+// never passes for a width or depth of nothing.
+Module& openedOnce(const char* name, std::initializer_list<const char*> entries, Module& loaded, std::once_flag& once) {
   std::call_once(once, [&] {
     loaded.library = platform::LoadedModule::open(name, loaded.problem);
     if (!loaded.library) return;
-    loaded.entry = loaded.library->symbol(entry);
-    if (!loaded.entry)
+    for (const char* entry : entries) {
+      if (loaded.library->symbol(entry)) continue;
       loaded.problem = std::string("the module markat_") + name + ".so lacks " + entry + ": it is not this program's";
+      loaded.library.reset();
+      return;
+    }
+    loaded.entry = loaded.library->symbol(*entries.begin());
   });
   return loaded;
 }
@@ -39,13 +46,14 @@ Module& openedOnce(const char* name, const char* entry, Module& loaded, std::onc
 Module& renderModule() {
   static Module loaded;
   static std::once_flag once;
-  return openedOnce("render", "markat_render_to_file_v4", loaded, once);
+  return openedOnce("render", {"markat_render_to_file_v4", "markat_render_measure_v2", "markat_render_ink_depth_v1"},
+                    loaded, once);
 }
 
 Module& printModule() {
   static Module loaded;
   static std::once_flag once;
-  return openedOnce("print", "markat_render_print_v3", loaded, once);
+  return openedOnce("print", {"markat_render_print_v3"}, loaded, once);
 }
 
 // The pages as the module's plain structs; the strings stay owned by the pages.
@@ -177,7 +185,7 @@ std::vector<double> runWidths(const std::vector<TextRun>& runs) {
       proportional.push_back(i);
     }
   }
-  const std::vector<double> found = measuredByModule<markat_render_measure_v1_fn>("markat_render_measure_v1", runs, proportional);
+  const std::vector<double> found = measuredByModule<markat_render_measure_v2_fn>("markat_render_measure_v2", runs, proportional);
   for (std::size_t k = 0; k < proportional.size(); ++k) widths[proportional[k]] = found[k];
   return widths;
 }

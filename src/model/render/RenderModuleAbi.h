@@ -10,7 +10,7 @@
 extern "C" {
 #endif
 
-#define MARKAT_RENDER_ABI_VERSION 6 /* pages with rules and outlines: markat_render_to_file_v4, markat_render_print_v3; markat_render_measure_v1; markat_render_ink_depth_v1 */
+#define MARKAT_RENDER_ABI_VERSION 6 /* pages with rules and outlines: markat_render_to_file_v4, markat_render_print_v3; markat_render_measure_v2; markat_render_ink_depth_v1 */
 
 typedef struct {
   double x_in, y_in;   /* start of the baseline, inches from the page's top-left */
@@ -105,14 +105,15 @@ typedef void (*markat_render_print_v3_fn)(const markat_render_document_v2* docum
                                           const char* title, const markat_print_options_v2* options,
                                           markat_print_result_v2* result);
 
-/* markat_render.so: how far each text reaches from its start, in inches, by its face's advances. */
-typedef void (*markat_render_measure_v1_fn)(const markat_render_text_v1* texts, size_t count, double* widths_in);
+/* markat_render.so: how far each text reaches from its start, in inches, by its face's advances in a
+   300-dpi printer's whole dots (v1 rounded to whole points). */
+typedef void (*markat_render_measure_v2_fn)(const markat_render_text_v1* texts, size_t count, double* widths_in);
 /* markat_render.so: how far the letters of each text reach below its baseline, in inches (0 for none). */
 typedef void (*markat_render_ink_depth_v1_fn)(const markat_render_text_v1* texts, size_t count, double* depths_in);
 
 void markat_render_to_file_v4(const markat_render_document_v2* document, int format, const char* path, int dpi,
                               int flags, markat_render_result_v1* result);
-void markat_render_measure_v1(const markat_render_text_v1* texts, size_t count, double* widths_in);
+void markat_render_measure_v2(const markat_render_text_v1* texts, size_t count, double* widths_in);
 void markat_render_ink_depth_v1(const markat_render_text_v1* texts, size_t count, double* depths_in);
 void markat_render_print_v3(const markat_render_document_v2* document, const char* queue, const char* title,
                             const markat_print_options_v2* options, markat_print_result_v2* result);

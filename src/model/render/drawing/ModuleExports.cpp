@@ -11,7 +11,7 @@
 using namespace markat::render;
 using drawing::fail;
 
-extern "C" __attribute__((visibility("default"))) void markat_render_measure_v1(const markat_render_text_v1* texts,
+extern "C" __attribute__((visibility("default"))) void markat_render_measure_v2(const markat_render_text_v1* texts,
                                                                                 size_t count, double* widths_in) {
   if (!widths_in) return;
   try {
@@ -68,6 +68,6 @@ extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v4(
 }
 
 // The program calls these through the types of RenderModuleAbi.h; keep them in step.
-static_assert(std::is_same_v<decltype(&markat_render_measure_v1), markat_render_measure_v1_fn>);
+static_assert(std::is_same_v<decltype(&markat_render_measure_v2), markat_render_measure_v2_fn>);
 static_assert(std::is_same_v<decltype(&markat_render_ink_depth_v1), markat_render_ink_depth_v1_fn>);
 static_assert(std::is_same_v<decltype(&markat_render_to_file_v4), markat_render_to_file_v4_fn>);
