@@ -200,7 +200,7 @@ class PrintPortToAnIppEverywherePrinter : public PrintPort {
     PrintPort::SetUp();
     if (IsSkipped()) return;
     if (!test::IppEverywherePrinter::installed()) GTEST_SKIP() << "ippeveprinter is not installed (cups-ipp-utils)";
-    eve_.emplace();
+    eve_.emplace(media_);
     ASSERT_TRUE(eve_->ready());
     const std::string command = "/usr/sbin/lpadmin -p eve -E -v " + eve_->uri() + " -m everywhere >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -236,6 +236,18 @@ class PrintPortToAnIppEverywherePrinter : public PrintPort {
     return port;
   }
 
+  // pdfinfo of the first document the printer holds, once it holds the whole of it.
+  std::string firstDocumentInfo() {
+    std::string info;
+    for (int tries = 0; tries < 200 && info.find("Page size:") == std::string::npos; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const std::vector<std::string> documents = eve_->documents();
+      if (!documents.empty()) info = test::shellOutput("pdfinfo " + documents[0] + " 2>&1");
+    }
+    return info;
+  }
+
+  std::vector<std::string> media_;  // none: the sizes ippeveprinter takes of itself
   std::optional<test::IppEverywherePrinter> eve_;
 };
 
@@ -268,16 +280,47 @@ TEST_F(PrintPortToAnIppEverywherePrinter, AnEnvelopeItListsArrivesAsAPdfOnThatEn
   port.write(test::pcl::envelope({}));
   port.finish();
   EXPECT_TRUE(port.handedOverAs().starts_with("job eve-")) << port.handedOverAs();
-  // Until the printer holds the whole document.
-  std::vector<std::string> documents;
-  std::string info;
-  for (int tries = 0; tries < 200 && info.find("Page size:") == std::string::npos; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    documents = eve_->documents();
-    if (!documents.empty()) info = test::shellOutput("pdfinfo " + documents[0] + " 2>&1");
-  }
-  EXPECT_EQ(documents.size(), 1u);
+  const std::string info = firstDocumentInfo();
+  EXPECT_EQ(eve_->documents().size(), 1u);
   EXPECT_NE(info.find("311.811 x 623.622 pts"), std::string::npos) << info;  // DL, 110 x 220 mm
+}
+
+// A printer of label sheets on A5 as well as Letter.
+class PrintPortToAnA5Printer : public PrintPortToAnIppEverywherePrinter {
+ protected:
+  PrintPortToAnA5Printer() { media_ = {"na_letter_8.5x11in", "iso_a5_148x210mm"}; }
+
+  // A sheet of four labels on a paper of the given size, told by its size alone.
+  test::CommandResult labelsOnPaper(const char* width, const char* height) {
+    cupsDir_.write("ADDRESS.LST", test::listBytes({{"JANE ROE", "12 ELM ST", "ANYTOWN NY 12345"}}));
+    cupsDir_.write("sheet.template",
+                   std::string("<Glabels-templates><Template brand=\"Test\" part=\"S4\" size=\"Other\" width=\"") +
+                       width + "\" height=\"" + height + "\" description=\"Four\">"
+                       "<Label-rectangle id=\"0\" width=\"60mm\" height=\"90mm\"><Layout nx=\"2\" ny=\"2\" "
+                       "x0=\"10mm\" y0=\"10mm\" dx=\"65mm\" dy=\"95mm\"/></Label-rectangle></Template>"
+                       "</Glabels-templates>");
+    return test::runMarkatCommand(cupsDir_.path(), {"labels", "--template-file", "sheet.template", "--to", "print:eve"});
+  }
+};
+
+TEST_F(PrintPortToAnA5Printer, ASheetOnAStandardPaperGoesByItsStandardNameAndArrivesOnIt) {
+  test::CommandResult sent = labelsOnPaper("148mm", "210mm");
+  ASSERT_EQ(sent.status, 0) << sent.err;
+  EXPECT_NE(sent.err.find("printed 1 label on 1 sheet (Test S4, starting at label 1) to print:eve as job eve-"),
+            std::string::npos)
+      << sent.err;
+  const std::string info = firstDocumentInfo();
+  EXPECT_NE(info.find("419.528 x 595.276 pts"), std::string::npos) << info;  // A5
+}
+
+TEST_F(PrintPortToAnA5Printer, ASheetOfASizeOfItsOwnIsRefusedByItsCustomName) {
+  test::CommandResult refused = labelsOnPaper("140mm", "200mm");
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find("the printer takes no 5.512 x 7.874 in paper (custom_markat_5.512x7.874in), only "
+                             "iso_a5_148x210mm, letter: choose a template on one of them"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(jobsOf("eve"), "");
 }
 
 // A printer that takes the job and never lets go of it: the job stays processing.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -63,13 +64,36 @@ bool answers(int port) {
   return connected;
 }
 
+// The size an IPP media name gives ("iso_a5_148x210mm", "na_letter_8.5x11in"), as a
+// media-size collection in hundredths of a millimetre.
+std::string mediaSize(const std::string& name) {
+  const std::string dimensions = name.substr(name.rfind('_') + 1);
+  const double unit = dimensions.ends_with("in") ? 2540 : 100;
+  const std::size_t by = dimensions.find('x');
+  const auto hundredths = [&](const std::string& v) { return std::to_string(std::lround(std::stod(v) * unit)); };
+  return "{ MEMBER integer x-dimension " + hundredths(dimensions.substr(0, by)) + " MEMBER integer y-dimension " +
+         hundredths(dimensions.substr(by + 1)) + " }";
+}
+
+// Each size as the media-col of a sheet without margins.
+std::string mediaCollections(const std::string& sizes) {
+  std::string collections;
+  for (std::size_t at = 0; (at = sizes.find('{', at)) != std::string::npos;) {
+    const std::size_t end = sizes.find('}', at);
+    collections += (collections.empty() ? "" : ",") + std::string("{ MEMBER collection media-size ") +
+                   sizes.substr(at, end - at + 1) + " }";
+    at = end;
+  }
+  return collections;
+}
+
 }  // namespace
 
 bool IppEverywherePrinter::installed() {
   return ::access("/usr/sbin/ippeveprinter", X_OK) == 0 && ::access("/usr/bin/dbus-daemon", X_OK) == 0;
 }
 
-IppEverywherePrinter::IppEverywherePrinter() {
+IppEverywherePrinter::IppEverywherePrinter(const std::vector<std::string>& media) {
   using namespace std::chrono_literals;
   ::mkdir(dir_.file("spool").c_str(), 0755);
   const std::string bus = "unix:path=" + dir_.file("bus");
@@ -77,9 +101,25 @@ IppEverywherePrinter::IppEverywherePrinter() {
                dir_.file("bus.log"));
   for (int i = 0; i < 100 && !dir_.exists("bus"); ++i) std::this_thread::sleep_for(20ms);
   port_ = closedTcpPort();
-  printer_ = start({"/usr/sbin/ippeveprinter", "-n", "localhost", "-p", std::to_string(port_), "-r", "off", "-f",
-                    "application/pdf", "-k", "-d", dir_.file("spool"), "markat_eve"},
-                   dir_.file("printer.log"), {"DBUS_SYSTEM_BUS_ADDRESS=" + bus});
+  std::vector<std::string> args{"/usr/sbin/ippeveprinter", "-n", "localhost", "-p", std::to_string(port_), "-r", "off",
+                                "-k", "-d", dir_.file("spool")};
+  if (media.empty()) {
+    args.insert(args.end(), {"-f", "application/pdf"});
+  } else {
+    // A file of attributes stands for -f too, which may not go with it.
+    std::string names, sizes;
+    for (const std::string& name : media) {
+      names += (names.empty() ? "" : ",") + name;
+      sizes += (sizes.empty() ? "" : ",") + mediaSize(name);
+    }
+    dir_.write("media.conf", "ATTR mimeMediaType document-format-supported application/pdf\n"
+                             "ATTR keyword media-supported " + names + "\nATTR keyword media-default " + media[0] +
+                                 "\nATTR collection media-size-supported " + sizes +
+                                 "\nATTR collection media-col-database " + mediaCollections(sizes) + "\n");
+    args.insert(args.end(), {"-a", dir_.file("media.conf")});
+  }
+  args.push_back("markat_eve");
+  printer_ = start(args, dir_.file("printer.log"), {"DBUS_SYSTEM_BUS_ADDRESS=" + bus});
   for (int i = 0; i < 100 && !ready_; ++i) {
     std::this_thread::sleep_for(50ms);
     ready_ = answers(port_);

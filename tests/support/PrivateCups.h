@@ -16,13 +16,14 @@ namespace markat::test {
 
 // ippeveprinter on a port of 127.0.0.1 as "localhost", keeping the documents it prints.
 // Its DNS-SD registration is off and goes to a private message bus, so it runs where no
-// system bus or Avahi does. Out of the box it takes Letter, Legal, A4, #10 and DL.
+// system bus or Avahi does. Out of the box it takes Letter, Legal, A4, #10 and DL; given
+// media names (IPP's, "iso_a5_148x210mm"), it takes those alone.
 class IppEverywherePrinter {
  public:
   // Whether ippeveprinter and dbus-daemon are installed.
   static bool installed();
   // Fails the test when the printer does not start (ready() false).
-  IppEverywherePrinter();
+  explicit IppEverywherePrinter(const std::vector<std::string>& media = {});
   ~IppEverywherePrinter();
   IppEverywherePrinter(const IppEverywherePrinter&) = delete;
   IppEverywherePrinter& operator=(const IppEverywherePrinter&) = delete;

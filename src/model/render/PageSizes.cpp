@@ -27,7 +27,9 @@ const std::vector<PageSize>& pageSizes() {
 }
 
 std::string spokenName(const PageSize& size) {
-  const bool numbered = !size.name.empty() && size.name[0] >= '0' && size.name[0] <= '9';
+  // A paper of its own size ("5.5 x 8.5 in") begins with a digit too, and is no number.
+  const bool numbered =
+      size.kind == PageKind::Envelope && !size.name.empty() && size.name[0] >= '0' && size.name[0] <= '9';
   return (numbered ? "#" : "") + std::string(size.name);
 }
 

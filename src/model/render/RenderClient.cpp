@@ -265,7 +265,7 @@ RenderReport printPagesThroughCups(const std::vector<Page>& pages, const std::st
     const PageSize& size = pages.front().size;
     const bool envelope = size.kind == PageKind::Envelope;
     report.reason = "the printer takes no " + spokenName(size) +
-                    (envelope ? " envelope (" : " paper (") + std::string(size.ippMedia) + "), only " +
+                    (envelope ? " envelope (" : " paper (") + std::string(result.reason) + "), only " +
                     mediaNames(result.media_supported);
   }
   return report;

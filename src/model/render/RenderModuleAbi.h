@@ -90,7 +90,8 @@ enum { MARKAT_PRINT_COMPLETED = 0, MARKAT_PRINT_NOT_YET = 1, MARKAT_PRINT_HELD =
 typedef struct {
   int ok;                     /* 1: the job went in and was not canceled or aborted */
   int given_up;               /* the wait function asked to give the print up */
-  int media_refused;          /* the queue does not list the job's media: media_supported says what it does */
+  int media_refused;          /* the queue does not list the job's media: reason names the media asked for,
+                                 media_supported what the queue takes */
   int cups_job_id;            /* the job CUPS accepted, also when it failed later */
   int standing;               /* when ok: MARKAT_PRINT_* */
   char job_name[192];         /* "QUEUE-ID", as lpstat names the job */
@@ -99,7 +100,7 @@ typedef struct {
 } markat_print_result_v2;
 
 /* markat_print.so: the document as PDF in memory, submitted to CUPS as one document with the first page's
-   media after that media is checked against the queue's, then followed; queue NULL or "" is the default
+   media (a custom one by its standard name where its size has one) after that media is checked against the queue's, then followed; queue NULL or "" is the default
    destination. */
 typedef void (*markat_render_print_v3_fn)(const markat_render_document_v2* document, const char* queue,
                                           const char* title, const markat_print_options_v2* options,

@@ -4,6 +4,8 @@
 #include <cups/cups.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -185,6 +187,15 @@ void follow(http_t* http, Waiting& waiting, const std::string& queue, int job, i
 
 }  // namespace
 
+std::string mediaOfPage(const markat_render_page_v2& page) {
+  const char* media = page.media ? page.media : "";
+  if (std::strncmp(media, "custom_", 7) != 0) return media;
+  const auto hundredthsOfMm = [](double inches) { return static_cast<int>(std::lround(inches * 2540)); };
+  const int across = hundredthsOfMm(page.width_in), down = hundredthsOfMm(page.height_in);
+  const pwg_media_t* standard = pwgMediaForSize(std::min(across, down), std::max(across, down));
+  return standard && std::strncmp(standard->pwg, "custom_", 7) != 0 ? standard->pwg : media;
+}
+
 void submitToCups(const std::string& pdf, const char* queue, const char* title, const char* media,
                   const markat_print_options_v2& options, markat_print_result_v2& result) {
   Waiting waiting(options);
@@ -220,7 +231,7 @@ void submitToCups(const std::string& pdf, const char* queue, const char* title, 
   if (givenUp()) return;
   if (refused) {
     result.media_refused = 1;
-    return put(result.reason, "the printer takes no " + std::string(media));
+    return put(result.reason, media);
   }
   cups_option_t* jobOptions = nullptr;
   int optionCount = 0;

@@ -22,7 +22,8 @@ extern "C" __attribute__((visibility("default"))) void markat_render_print_v3(
     if (!options) return fail(result, "no print options");
     std::string reason, pdf;
     if (!drawing::renderPdf(*document, pdf, reason)) return fail(result, reason);
-    drawing::submitToCups(pdf, queue, title, document->pages[0].media, *options, *result);
+    const std::string media = drawing::mediaOfPage(document->pages[0]);
+    drawing::submitToCups(pdf, queue, title, media.c_str(), *options, *result);
   } catch (const std::exception& e) {
     fail(result, e.what());
   } catch (...) {
