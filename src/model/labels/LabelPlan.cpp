@@ -51,7 +51,7 @@ std::string sizeText(double scale) {
 // Lays one address out in its label; notes say what did not go as it stands.
 // Text and bars reach no further right than printableRight, where the printer stops.
 PlacedLabel layOut(const LabelAddress& address, const Rect& bounds, const Rect& innerOfLabel, double printableRight,
-                   const LabelFont& font, std::optional<app::BarcodeKind> barCode, std::vector<std::string>& notes) {
+                   const LabelFont& font, std::optional<app::BarcodeKind> barCode, std::vector<LabelNote>& notes) {
   PlacedLabel label;
   label.recordNumber = address.recordNumber;
   label.bounds = bounds;
@@ -85,9 +85,11 @@ PlacedLabel layOut(const LabelAddress& address, const Rect& bounds, const Rect& 
     else
       leftOut.push_back(lineNumbers[i]);
   }
-  if (scale < 1) notes.push_back("drawn at " + sizeText(scale));
+  const long long n = address.recordNumber;
+  if (scale < 1) notes.push_back({n, LabelNote::Kind::Shrunk, "drawn at " + sizeText(scale)});
   if (!leftOut.empty())
-    notes.push_back((leftOut.size() == 1 ? "line " : "lines ") + numbersText(leftOut) + " left out (the label is too small)");
+    notes.push_back({n, LabelNote::Kind::LinesLeftOut,
+                     (leftOut.size() == 1 ? "line " : "lines ") + numbersText(leftOut) + " left out (the label is too small)"});
 
   double blockHeight = static_cast<double>(kept.size()) * lineHeight;
   PlacedBar bar;
@@ -106,8 +108,9 @@ PlacedLabel layOut(const LabelAddress& address, const Rect& bounds, const Rect& 
       blockHeight = height;
       label.bar = bar;
     } else {
-      notes.push_back(std::string("printed without its bar code (the label is too ") +
-                      (width > inner.width + 1e-6 ? "narrow" : "low") + " for it)");
+      notes.push_back({n, LabelNote::Kind::WithoutBarcode,
+                       std::string("printed without its bar code (the label is too ") +
+                           (width > inner.width + 1e-6 ? "narrow" : "low") + " for it)"});
     }
   }
   double top = inner.y + (inner.height - blockHeight) / 2;
@@ -179,7 +182,7 @@ LabelPlan planLabels(const LabelTemplate& t, const std::vector<LabelAddress>& ad
   if (sheet.empty()) return plan;
   std::size_t slot = static_cast<std::size_t>(std::max(1, startLabel) - 1);
   for (const LabelAddress& address : addresses) {
-    std::vector<std::string> notes;
+    std::vector<LabelNote> notes;
     for (int copy = 0; copy < copies; ++copy, ++slot) {
       PlacedLabel label =
           layOut(address, sheet[slot % sheet.size()], inner, printableWidthPt(t.paper), font, barCode, notes);
@@ -187,7 +190,7 @@ LabelPlan planLabels(const LabelTemplate& t, const std::vector<LabelAddress>& ad
       label.labelOnSheet = static_cast<int>(slot % sheet.size()) + 1;
       plan.labels.push_back(std::move(label));
       if (copy == 0)
-        for (std::string& note : notes) plan.notes.push_back({address.recordNumber, std::move(note)});
+        for (LabelNote& note : notes) plan.notes.push_back(std::move(note));
       notes.clear();
     }
   }

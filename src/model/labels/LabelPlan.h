@@ -43,7 +43,9 @@ struct PlacedLabel {
 };
 
 struct LabelNote {
+  enum class Kind { Shrunk, LinesLeftOut, WithoutBarcode };
   long long recordNumber = 0;
+  Kind kind = Kind::Shrunk;
   std::string text;  // "drawn at 9 pt", "lines 4-5 left out", "printed without its bar code: ..."
 };
 

@@ -28,11 +28,12 @@ StepBoundary hotKeyBoundary(app::RunState& state) {
   return [&keyboard = state.keyboard] { keyboard.checkpoint(); };
 }
 
-void finishPrintJob(app::RunState& state, PortSink& job) {
+void finishPrintJob(app::RunState& state, PortSink& job, const std::vector<std::string>& told) {
   constexpr int NoteMs = 3000;
   job.close();
   std::vector<std::string> notes = job.notices();
   if (!job.handedOverAs().empty()) notes.insert(notes.begin(), "sent as " + job.handedOverAs());
+  notes.insert(notes.end(), told.begin(), told.end());
   platform::Screen& s = state.screen;
   for (const std::string& note : notes) {
     s.setColour(app::Colour::Normal);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/RunState.h"
 #include "model/print/EnvelopeEngine.h"
@@ -30,9 +31,9 @@ EnvelopeJob withNextBarcode(app::RunState& state, EnvelopeJob job);
 // A hot key pressed while the printout is sent acts here and abandons it.
 StepBoundary hotKeyBoundary(app::RunState& state);
 
-// Hands the job over; what the printer made of it ("sent as job eve-42") and each notice
-// of the port (a file of the user's a rendering left) stay on row 23 in turn for a few
-// seconds, or until a key.
-void finishPrintJob(app::RunState& state, PortSink& job);
+// Hands the job over; what the printer made of it ("sent as job eve-42"), each notice of
+// the port (a file of the user's a rendering left) and then each of told (what the job
+// itself has to say) stay on row 23 in turn for a few seconds, or until a key.
+void finishPrintJob(app::RunState& state, PortSink& job, const std::vector<std::string>& told = {});
 
 }  // namespace markat::print

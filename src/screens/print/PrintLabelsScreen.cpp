@@ -9,6 +9,7 @@
 #include "frame/ScreenPieces.h"
 #include "frame/ShadedField.h"
 #include "model/labels/LabelJob.h"
+#include "model/labels/LabelNotesSummary.h"
 #include "model/labels/LabelOrder.h"
 #include "model/labels/TemplateCatalogue.h"
 #include "model/labels/TemplateFiles.h"
@@ -213,7 +214,9 @@ void printLabels(app::RunState& state, LabelsSession& session) {
   const StepBoundary boundary = hotKeyBoundary(state);
   // A hot key may abandon the labels between sheets.
   labels::writeLabelJob(plan, *session.sheet, options, *job, [&](int) { boundary(); });
-  finishPrintJob(state, *job);
+  // What the command tells of each record, the screen tells in one line.
+  const std::string summary = labels::labelNotesSummary(plan.notes, platform::ScreenCols - 4);
+  finishPrintJob(state, *job, summary.empty() ? std::vector<std::string>{} : std::vector<std::string>{summary});
 }
 
 const app::HelpPage kHelpPage{"PRINT LABELS",

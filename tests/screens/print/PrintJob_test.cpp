@@ -12,21 +12,11 @@
 #include "platform/Key.h"
 #include "program/Program.h"
 #include "program/SystemPrinterPorts.h"
+#include "support/Row23Console.h"
 #include "support/Session.h"
 
 namespace markat::print {
 namespace {
-
-// Every row 23 the terminal was shown, once each in turn.
-class Row23Console : public platform::ScriptedConsole {
- public:
-  void render(const platform::Screen& screen) override {
-    ScriptedConsole::render(screen);
-    const std::string row = screen.text(23);
-    if (shown.empty() || shown.back() != row) shown.push_back(row);
-  }
-  std::vector<std::string> shown;
-};
 
 struct PrintScreenCase {
   const char* name;
@@ -48,7 +38,7 @@ TEST_P(PngPortNotice, StaysOnRow23AfterTheJob) {
   dir.write("out-1.png", "the user's own scan");
   platform::PosixFileSystem files(dir.path());
   app::SystemPrinterPorts ports(dir.path(), {"png:out.png", "", ""});
-  Row23Console console;
+  test::Row23Console console;
   c.print(console);
   // Taken while the note shows, so that the run does not wait out its seconds.
   console.keyWhileWorking(platform::Key::character(' '));

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "model/labels/TemplateFiles.h"
 #include "model/render/PclReader.h"
 #include "platform/Key.h"
 #include "program/SystemPrinterPorts.h"
+#include "support/Row23Console.h"
 #include "support/ScreenChecks.h"
 #include "support/Session.h"
 #include "support/ShellOutput.h"
@@ -146,6 +149,31 @@ TEST_F(PrintLabels, QLeavesTheSheetUnprinted) {
   ASSERT_EQ(session.run().exitStatus, 0);
   EXPECT_TRUE(session.printers.jobs.empty());
   EXPECT_TRUE(session.printers.abandoned.empty());
+}
+
+// What the command tells of each record on stderr, the screen tells in one line on row 23
+// once the sheets are sent, held until a key; then PRINT LABELS is back whole.
+TEST_F(PrintLabels, TellsOnRow23WhichLabelsWereShrunkOrLostLines) {
+  session.dir.write("ADDRESS.LST", listBytes({{"NAME A", "TOWN"},
+                                              {"NAME B", "1 MAIN ST", "FLAT 2", "SPRINGFIELD", "USA"},
+                                              {"NAME C", "3 MAIN ST", "TOWN 10000"}}));
+  session.dir.write("MARKAT.PRT", "labels=Avery 5167\n");
+  test::Row23Console console;
+  console.extended(platform::Scan::F5).key('P').key(' ').keyWhileWorking(platform::Key::character(' '));
+  console.check([](const Screen& s) {
+    test::expectCells(s, 8, 35, "PRINT LABELS", 11, 0);
+    EXPECT_EQ(screenText(s, 23, 1, 80), std::string(80, ' '));
+  });
+  console.key('X').key('X');
+  app::Program program(console, session.files, session.printers, "");
+  ASSERT_EQ(program.run().exitStatus, 0);
+  ASSERT_EQ(session.printers.jobs.size(), 1u);
+  // Five lines of 12 pt in the 27 pt of a 5167 label: drawn at 6 pt, and the fifth left out;
+  // three at 9 pt, leaving no room for the bar code of the ZIP (bar codes are on).
+  const std::string told = "Records shrunk: 2 (2, 3); lost lines: 1 (2); no bar code: 1 (3)";
+  const std::string row = std::string(4, ' ') + told + std::string(80 - 4 - told.size(), ' ');
+  EXPECT_NE(std::find(console.shown.begin(), console.shown.end(), row), console.shown.end())
+      << testing::PrintToString(console.shown);
 }
 
 struct OwnPaperCase {
