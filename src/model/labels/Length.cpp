@@ -32,7 +32,8 @@ std::optional<double> parseLength(std::string_view text) {
   const std::string number(text);
   char* end = nullptr;
   double value = std::strtod(number.c_str(), &end);
-  if (end != number.c_str() + number.size() || !std::isfinite(value)) return std::nullopt;
+  // Finite in points too: 1e308in is none.
+  if (end != number.c_str() + number.size() || !std::isfinite(value * factor)) return std::nullopt;
   return value * factor;
 }
 

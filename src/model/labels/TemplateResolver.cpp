@@ -1,5 +1,7 @@
 #include "model/labels/TemplateResolver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "model/labels/LabelGeometry.h"
@@ -27,9 +29,35 @@ void copyFrom(LabelTemplate& copy, const LabelTemplate& original) {
 
 // More labels than any sheet holds: a file that says so is not a product.
 constexpr long long kMostLabels = 10000;
+// The longest side a printer's job language tells of a paper: 32767 decipoints.
+constexpr double kLongestPaperPt = 3276.7;
+// How far labels of a sheet may reach past its edges or over one another: a few products'
+// measures run a few points over; more is a slip of the template's, which would print
+// addresses off the sheet or on top of each other.
+constexpr double kToleratedPt = 9;
+
+std::string millimetres(double pt) { return std::to_string(static_cast<long long>(std::ceil(pt / 72 * 25.4))) + " mm"; }
+
+// Where the labels of a sheet go wrong: past the paper's edges or on one another.
+std::string whyMisplaced(const LabelTemplate& t, const Rect& bounds) {
+  double past = 0;
+  for (const LabelLayout& layout : t.layouts) {
+    // With steps of no less than nothing, the first and the last label are the extremes.
+    const double right = layout.x0Pt + (layout.nx - 1) * layout.dxPt + bounds.width;
+    const double bottom = layout.y0Pt + (layout.ny - 1) * layout.dyPt + bounds.height;
+    past = std::max({past, -layout.x0Pt, -layout.y0Pt, right - t.paper.widthPt, bottom - t.paper.heightPt});
+    if ((layout.nx > 1 && layout.dxPt < bounds.width - kToleratedPt) ||
+        (layout.ny > 1 && layout.dyPt < bounds.height - kToleratedPt))
+      return "its labels lie on one another (dx or dy is less than a label)";
+  }
+  if (past > kToleratedPt) return "its labels reach " + millimetres(past) + " past the edge of its paper";
+  return {};
+}
 
 std::string whyUnusable(const LabelTemplate& t) {
   if (t.paper.widthPt <= 0 || t.paper.heightPt <= 0) return "its paper has no size";
+  if (t.paper.widthPt > kLongestPaperPt || t.paper.heightPt > kLongestPaperPt)
+    return "its paper is longer than a printer can be told of (45 in)";
   if (t.layouts.empty()) return "it has no Layout of labels (a continuous roll)";
   long long labels = 0;
   for (const LabelLayout& layout : t.layouts)
@@ -39,7 +67,7 @@ std::string whyUnusable(const LabelTemplate& t) {
   if (bounds.width <= 0 || bounds.height <= 0) return "its labels have no size";
   const Rect inner = innerRectangle(t);
   if (inner.width <= 0 || inner.height <= 0) return "its labels leave no room for text inside the margin";
-  return {};
+  return whyMisplaced(t, bounds);
 }
 
 }  // namespace

@@ -154,6 +154,8 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   std::optional<labels::LabelOrder> order;
   if (auto word = args.value("--sort"))
     if (!(order = labels::labelOrderOf(*word))) throw UsageError("--sort takes list, name or zip, not \"" + *word + "\"");
+  if (auto text = args.value("--template"); text && text->find_first_not_of(' ') == std::string::npos)
+    throw UsageError("--template takes a brand and part, e.g. \"Avery 5160\", not \"" + *text + "\"");
   const int copies = args.has("--copies") ? wholeNumber(*args.value("--copies"), "--copies", 1, kMostCopies) : 1;
   const int start = args.has("--start") ? wholeNumber(*args.value("--start"), "--start", 1, 1 << 20, false) : 1;
 
@@ -166,7 +168,10 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   labels::TemplateLoading loading = loadedTemplates(context, args);
   // A file of templates alone names its first.
   std::string name = args.value("--template").value_or(portsFile.ports.labels);
-  if (!args.has("--template") && args.has("--template-file")) name = loading.firstOfFiles;
+  if (!args.has("--template") && args.has("--template-file")) {
+    name = loading.firstOfFiles;
+    if (name.empty()) throw CommandFailure(*args.value("--template-file") + " holds no label template");
+  }
   if (name.empty()) name = labels::defaultTemplateName(a4);
   if (!order) order = labels::labelOrderOf(portsFile.ports.labelOrder);
   const labels::LabelTemplate& sheet = chosenTemplate(loading.database, name);

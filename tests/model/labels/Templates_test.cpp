@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Units, TemplateLengths,
                                          LengthCase{"2pc", 24}, LengthCase{"5", 5}, LengthCase{" 1 in ", kIn},
                                          LengthCase{"", std::nullopt}, LengthCase{"in", std::nullopt},
                                          LengthCase{"wide", std::nullopt}, LengthCase{"1inch", std::nullopt},
-                                         LengthCase{"nan", std::nullopt}, LengthCase{"1e999mm", std::nullopt}),
+                                         LengthCase{"nan", std::nullopt}, LengthCase{"1e999mm", std::nullopt},
+                                         LengthCase{"1e308in", std::nullopt}),
                          [](const auto& info) { return test::spelled(info.param.text); });
 
 TemplateDatabase fixtureDatabase(std::vector<std::string> files = {}, std::string user = {}) {
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{7.25 * kMm, 15.15 * kMm}, {73.25 * kMm, 15.15 * kMm}, {139.25 * kMm, 15.15 * kMm},
                      {7.25 * kMm, 53.25 * kMm}}},
         // Two Layouts: the row of two at 1 cm, then the column of two at 10 cm and 13 cm.
-        FixtureCase{"Acme Big 300", "Two blocks", "Other", 360, 20 * kCm, 4, true, {0, 0, 6 * kCm, 2.5 * kCm},
+        FixtureCase{"Acme Big 300", "Two blocks", "Other", 480, 20 * kCm, 4, true, {0, 0, 6 * kCm, 2.5 * kCm},
                     {{1 * kCm, 1 * kCm}, {8 * kCm, 1 * kCm}, {1 * kCm, 10 * kCm}, {1 * kCm, 13 * kCm}}},
         FixtureCase{"Acme R1", "Round labels", "US Letter", 612, 792, 20, false,
                     {(108 - kRoundSide) / 2, (108 - kRoundSide) / 2, kRoundSide, kRoundSide}, {{36, 54}, {180, 54}}},
@@ -161,6 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, UnusableTemplates,
                                          UnusableCase{"Acme BAD", "width=\"wide\" is not a length"},
                                          UnusableCase{"Acme LOST", "a copy of Acme 999"},
                                          UnusableCase{"Acme HUGE", "more than 10000 labels a sheet"},
+                                         UnusableCase{"Acme OFF", "its labels reach 2256 mm past the edge of its paper"},
+                                         UnusableCase{"Acme PILE", "its labels lie on one another"},
+                                         UnusableCase{"Acme VAST", "longer than a printer can be told of (45 in)"},
                                          UnusableCase{"Acme B5", "\"B5\" is not a known size"}),
                          [](const auto& info) { return test::caseLabel({info.param.name}); });
 

@@ -286,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"start_past_the_sheet", {"--start", "31"}, 2, {"--start 31: a sheet of Avery 5160 has 30 labels"}},
         RefusalCase{"start_zero", {"--start", "0"}, 2, {"--start takes a number from 1 on, not \"0\""}},
         RefusalCase{"start_not_a_number", {"--start", "7x"}, 2, {"--start takes a number from 1 on, not \"7x\""}},
+        RefusalCase{"template_blank", {"--template", " "}, 2, {"--template takes a brand and part, e.g. \"Avery 5160\""}},
         RefusalCase{"copies_101", {"--copies", "101"}, 2, {"--copies takes a number from 1 to 100"}},
         RefusalCase{"sort_word", {"--sort", "city"}, 2, {"--sort takes list, name or zip"}},
         RefusalCase{"paper_of_its_own", {"--template-file", kFixtures + "/installed/fixture-templates.xml",
@@ -330,6 +331,17 @@ TEST(LabelsCommand, ATemplateFileThatCannotBeReadWholeIsRefused) {
   CommandResult result = labelsIn(dir, {"--template-file", "cut.template", "--to", "out.prn"});
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(holds(result.err, "cut.template line 3: ")) << result.err;
+  EXPECT_FALSE(::access(dir.file("out.prn").c_str(), F_OK) == 0);
+}
+
+// Not the default template instead: the user named a file to print with.
+TEST(LabelsCommand, ATemplateFileWithoutATemplateIsRefused) {
+  TempDir dir;
+  dir.write("ADDRESS.LST", numberedList(1));
+  dir.write("none.template", "<Glabels-templates>\n</Glabels-templates>\n");
+  CommandResult result = labelsIn(dir, {"--template-file", "none.template", "--to", "out.prn"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(holds(result.err, "none.template holds no label template")) << result.err;
   EXPECT_FALSE(::access(dir.file("out.prn").c_str(), F_OK) == 0);
 }
 
@@ -576,9 +588,9 @@ TEST(LabelsCommand, ASheetOnAPaperOfItsOwnIsRenderedOnIt) {
   toPdf.push_back("pdf:big.pdf");
   CommandResult result = labelsIn(dir, toPdf, {kFixtures + "/installed", "", {}});
   ASSERT_EQ(result.status, 0) << result.err;
-  // 30 pc by 20 cm, in whole decipoints as the job tells the paper.
+  // 40 pc by 20 cm, in whole decipoints as the job tells the paper.
   std::string info = shellOutput("pdfinfo " + dir.file("big.pdf"));
-  EXPECT_TRUE(holds(info, "360 x 566.9 pts")) << info;
+  EXPECT_TRUE(holds(info, "480 x 566.9 pts")) << info;
   std::vector<Word> lines = linesOf(pdfWords(dir.file("big.pdf")));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front().text, "NAME 1");
