@@ -1,13 +1,13 @@
 #include "model/labels/TemplateFiles.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "model/labels/TemplateReader.h"
 #include "model/labels/TemplateResolver.h"
@@ -15,12 +15,30 @@
 namespace markat::labels {
 namespace {
 
-bool readWhole(const std::string& path, std::string& bytes) {
+// More than any file of templates holds (the makers' largest is under 100 KB): a device or
+// a runaway file is not read on into the memory.
+constexpr std::size_t kLargestFile = 16 << 20;
+
+// The file's bytes, or why not.
+bool readWhole(const std::string& path, std::string& bytes, std::string& problem) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  bytes = std::move(text).str();
+  struct stat status {};
+  if (!in || ::stat(path.c_str(), &status) != 0) {
+    problem = std::strerror(errno ? errno : ENOENT);
+    return false;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    problem = "it is a directory";
+    return false;
+  }
+  char block[65536];
+  while (bytes.size() <= kLargestFile && in.read(block, sizeof block).gcount() > 0)
+    bytes.append(block, static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > kLargestFile) {
+    problem = "it is larger than " + std::to_string(kLargestFile >> 20) + " MB, more than a file of templates holds";
+    return false;
+  }
+  if (in.bad()) problem = std::strerror(errno ? errno : EIO);
   return !in.bad();
 }
 
@@ -40,9 +58,9 @@ std::vector<std::string> filesEndingIn(const std::string& directory, std::string
 }
 
 void readInto(const std::string& path, std::vector<LabelTemplate>& templates, std::vector<std::string>& problems) {
-  std::string bytes;
-  if (!readWhole(path, bytes)) {
-    problems.push_back(path + ": " + std::strerror(errno ? errno : ENOENT));
+  std::string bytes, problem;
+  if (!readWhole(path, bytes, problem)) {
+    problems.push_back(path + ": " + problem);
     return;
   }
   TemplateFileReading reading = readTemplateFile(bytes, path);
@@ -70,9 +88,9 @@ TemplateLoading loadTemplates(const TemplateSources& sources) {
     for (const std::string& file : filesEndingIn(sources.userDirectory, ".template")) readInto(file, templates, problems);
 
   std::vector<Paper> papers;
-  std::string paperBytes;
+  std::string paperBytes, paperProblem;
   const std::string paperFile = sources.installedDirectory + "/paper-sizes.xml";
-  if (readWhole(paperFile, paperBytes)) {
+  if (readWhole(paperFile, paperBytes, paperProblem)) {
     loading.installedFound = true;
     PaperSizesReading reading = readPaperSizes(paperBytes, paperFile);
     papers = std::move(reading.papers);

@@ -12,6 +12,7 @@
 #include "model/labels/TemplateFiles.h"
 #include "model/labels/TemplateReader.h"
 #include "support/CaseLabel.h"
+#include "support/TempDir.h"
 
 namespace markat::labels {
 namespace {
@@ -196,6 +197,22 @@ TEST(TemplateFile, ThatIsNotWellFormedIsAProblemWithItsLine) {
                                                  "bad.template");
   ASSERT_EQ(reading.problems.size(), 1u);
   EXPECT_NE(reading.problems[0].find("bad.template line 3"), std::string::npos) << reading.problems[0];
+}
+
+// Neither a directory nor a device that never ends is read on into the memory.
+TEST(TemplateFile, ThatIsADirectoryOrLargerThanAnyIsAProblemUnread) {
+  test::TempDir dir;
+  dir.write("large.template", "<Glabels-templates>" + std::string(16 << 20, ' ') + "</Glabels-templates>");
+  TemplateSources sources;
+  sources.installedDirectory = kFixtures + "/installed";
+  sources.files = {dir.path(), dir.file("large.template"), "/dev/zero"};
+  TemplateLoading loading = loadTemplates(sources);
+  EXPECT_EQ(loading.database.problems,
+            (std::vector<std::string>{dir.path() + ": it is a directory",
+                                      dir.file("large.template") + ": it is larger than 16 MB, more than a file of "
+                                                                   "templates holds",
+                                      "/dev/zero: it is larger than 16 MB, more than a file of templates holds"}));
+  EXPECT_EQ(loading.firstOfFiles, "");
 }
 
 // --- the installed database -------------------------------------------------------------------
