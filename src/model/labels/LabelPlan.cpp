@@ -17,6 +17,11 @@ constexpr double kBaselineInLine = 0.75;  // of a line's height below its top
 constexpr double kBarClearPt = 9;         // 1/8 in clear at each end of the bar code
 constexpr double kBarGapPt = 4.5;         // between the bar code and the first line
 
+// A printer advances a fixed-pitch face by whole dots of 1/300 in (the unit of its
+// character spacing), 13.33 cpi as 23 dots instead of 22.5: a smaller face of that kind
+// is given a pitch of whole dots, so that each line is as wide on paper as it was planned.
+constexpr double kSpacingDotsPerInch = 300;
+
 // The scale, to a quarter point, that fits the lines; below the smallest, the smallest.
 double fittingScale(const std::vector<std::string>& lines, const LabelFont& font, const Rect& inner) {
   double scale = 1;
@@ -25,7 +30,12 @@ double fittingScale(const std::vector<std::string>& lines, const LabelFont& font
     double width = lineWidthPt(font, 1, line);
     if (width > 0) scale = std::min(scale, inner.width / width);
   }
+  if (scale >= 1) return 1;
   scale = std::floor(scale * kFullSizePt * 4 + 1e-9) / (kFullSizePt * 4);
+  if (!font.proportional) {
+    const double dots = kSpacingDotsPerInch / font.pitchCpi;  // a character's advance at full size
+    scale = std::floor(scale * dots + 1e-9) / dots;
+  }
   return std::max(scale, kSmallestScale);
 }
 

@@ -123,8 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
     Labels, LabelFitting,
     testing::Values(
         FitCase{"fits", 3, 1, kThreeLines, 1, 3, {}},
-        // 20 characters at 10 cpi are 2 in; 1.5 in less the margins holds them at 12 * 99/144 pt.
-        FitCase{"too_narrow", 1.5, 1, kThreeLines, 8.25 / 12, 3, {"drawn at 8.25 pt"}},
+        // 20 characters at 10 cpi are 2 in; 1.5 in less the margins holds them at 12 * 99/144 pt,
+        // 8.25 pt, or 20.6 dots of 1/300 in a character: 20 dots, 8 pt.
+        FitCase{"too_narrow", 1.5, 1, kThreeLines, 8.0 / 12, 3, {"drawn at 8 pt"}},
         // Five lines of 12 pt in 27 pt: 5.4 pt a line is below 6 pt; four lines fit at 6 pt.
         FitCase{"too_low", 3, 0.5, {"A", "B", "C", "D", "E"}, 0.5, 4, {"drawn at 6 pt", "line 5 left out (the label is too small)"}},
         FitCase{"line_too_long",

@@ -150,6 +150,11 @@ TEST_P(LabelSheets, PrintAsGpcl6PrintsTheCaptureEachWordInsideItsLabel) {
     EXPECT_EQ(ourLines[i].page, theirLines[i].page) << ourLines[i].text;
     EXPECT_NEAR(ourLines[i].xMin, theirLines[i].xMin, kHundredthInch) << ourLines[i].text;
     EXPECT_NEAR(ourLines[i].yMin, theirLines[i].yMin, kHundredthInch) << ourLines[i].text;
+    // Where each line ends too, but in Times, whose advances are the face's own and differ
+    // from gpcl6's by about 1 in 100.
+    if (std::string_view(c.font) != "T") {
+      EXPECT_NEAR(ourLines[i].xMax, theirLines[i].xMax, kHundredthInch) << ourLines[i].text;
+    }
   }
 
   labels::TemplateLoading loading = labels::loadTemplates({});
@@ -171,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(Products, LabelSheets,
                                          SheetCase{"Avery 5163", "H", 12, 1, 2, "Y"},
                                          SheetCase{"Avery 5294", "C", 13, 1, 2},
                                          SheetCase{"Avery 5160", "C", 3, 1, 1, "N", true},
-                                         SheetCase{"Avery L7160", "C", 3, 1, 1, "N", true}),
+                                         SheetCase{"Avery L7160", "C", 3, 1, 1, "N", true},
+                                         // Shrunk to fit a label of 1.75 in: as wide as gpcl6 spaces it.
+                                         SheetCase{"Avery 5167", "C", 3, 1, 1, "N", true}),
                          [](const auto& info) {
                            return caseLabel({info.param.templateName, info.param.font, info.param.barCode,
                                              info.param.fullLines ? "full_lines" : ""});
@@ -249,9 +256,10 @@ TEST(LabelsCommand, ReportsEachRecordShrunkClippedOrWithoutItsBarCode) {
   // Avery 5167: 1.75 x 0.5 in, text in 1.625 x 0.375 in; a 5-digit bar code needs 1.74 in.
   CommandResult result = labelsIn(dir, {"--template", "Avery 5167", "--to", "out.prn"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_TRUE(holds(result.err, "record 1: drawn at 9 pt\nrecord 1: printed without its bar code (the label is too narrow for it)\n"))
+  // Courier below 12 pt in whole dots of 1/300 in a character: 8.8 pt (22 dots), 6.4 pt (16).
+  EXPECT_TRUE(holds(result.err, "record 1: drawn at 8.8 pt\nrecord 1: printed without its bar code (the label is too narrow for it)\n"))
       << result.err;
-  EXPECT_TRUE(holds(result.err, "record 2: drawn at 6.5 pt\n")) << result.err;
+  EXPECT_TRUE(holds(result.err, "record 2: drawn at 6.4 pt\n")) << result.err;
   EXPECT_TRUE(holds(result.err, "record 3: drawn at 6 pt\nrecord 3: line 5 left out (the label is too small)\n"))
       << result.err;
   EXPECT_TRUE(holds(result.err, "printed 3 labels on 1 sheet (Avery 5167, starting at label 1)")) << result.err;
