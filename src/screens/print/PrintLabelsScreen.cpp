@@ -41,8 +41,9 @@ constexpr MenuLine kMenu[] = {
 // What the screen works with while it is open.
 struct LabelsSession {
   labels::TemplateLoading loading;
-  const labels::LabelTemplate* sheet = nullptr;  // nullptr: the named template is not there
+  const labels::LabelTemplate* sheet = nullptr;  // nullptr: the named template is not there or unusable
   std::string name;                              // as the ports file keeps it
+  std::string unusable;                          // why the named template cannot take an address
   int start = 1;
   labels::LabelOrder order = labels::LabelOrder::List;
 };
@@ -53,6 +54,7 @@ std::string orderText(labels::LabelOrder order) {
 
 std::string templateText(const LabelsSession& session) {
   if (!session.loading.installedFound) return "none: install the package " + std::string(labels::TemplatePackage);
+  if (!session.sheet && !session.unusable.empty()) return session.name + " cannot take an address (P tells why)";
   if (!session.sheet) return session.name + " is not a template here";
   const labels::LabelTemplate& t = *session.sheet;
   std::string text = labels::templateName(t) + ", " + t.description + ", " + std::to_string(labels::labelsPerSheet(t)) +
@@ -90,7 +92,10 @@ LabelsSession openSession(app::RunState& state) {
   const bool a4 = ports.paper && ports.paper->name == "a4";
   session.name = ports.labels.empty() ? labels::defaultTemplateName(a4) : ports.labels;
   session.sheet = labels::findTemplate(session.loading.database, session.name);
-  if (session.sheet && !session.sheet->unusable.empty()) session.sheet = nullptr;
+  if (session.sheet && !session.sheet->unusable.empty()) {
+    session.unusable = session.sheet->unusable;
+    session.sheet = nullptr;
+  }
   session.order = labels::labelOrderOf(ports.labelOrder).value_or(labels::LabelOrder::List);
   return session;
 }
@@ -170,6 +175,10 @@ void printLabels(app::RunState& state, LabelsSession& session) {
   const bool pclPaper = session.sheet && labels::pclPaperCode(session.sheet->paper);
   if (!session.sheet || (!pclPaper && !portRendersJobs(state))) {
     s.bell();
+    if (!session.sheet && !session.unusable.empty()) {
+      app::put(s, 20, 1, Colour::Title, (session.name + " cannot take an address:").substr(0, platform::ScreenCols));
+      app::put(s, 21, 1, Colour::Title, (session.unusable + " (T chooses another).").substr(0, platform::ScreenCols));
+    }
     if (session.sheet) {
       const std::string paper =
           "Its paper, " + session.sheet->paper.name + ", is not one a PCL printer takes (only US Letter, A4, Legal):";

@@ -176,6 +176,23 @@ TEST_F(PrintLabels, TellsOnRow23WhichLabelsWereShrunkOrLostLines) {
       << testing::PrintToString(console.shown);
 }
 
+// A template of the ports file whose labels lie off its paper is named as such, and P
+// says why and prints nothing.
+TEST_F(PrintLabels, ATemplateThatCannotTakeAnAddressSaysWhyAndPrintsNothing) {
+  session.dir.write("MARKAT.PRT", "labels=Rayfilm 7001\n");
+  session.keys.extended(platform::Scan::F5).check([](const Screen& s) {
+    EXPECT_EQ(screenText(s, 10, 30, 80), "Rayfilm 7001 cannot take an address (P tells why)  ");
+  });
+  session.keys.key('P').check([](const Screen& s) {
+    EXPECT_EQ(s.bellCount(), 1);
+    EXPECT_EQ(screenText(s, 20, 1, 36), "Rayfilm 7001 cannot take an address:");
+    EXPECT_EQ(screenText(s, 21, 1, 72), "its labels reach 2256 mm past the edge of its paper (T chooses another).");
+  });
+  session.keys.key(' ').key('X').key('X');
+  ASSERT_EQ(session.run().exitStatus, 0);
+  EXPECT_TRUE(session.printers.jobs.empty());
+}
+
 struct OwnPaperCase {
   const char* name;
   const char* destination;  // of LPT1:, which the settings name
