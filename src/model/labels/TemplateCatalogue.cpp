@@ -72,6 +72,10 @@ const LabelTemplate* findTemplate(const TemplateDatabase& database, std::string_
   return best;
 }
 
+std::string paperText(const Paper& paper) {
+  return paper.id == "Other" ? sizeText(paper.widthPt, paper.heightPt, false) : paper.name;
+}
+
 std::string describeTemplate(const LabelTemplate& t) {
   const Rect bounds = labelBounds(t.frame);
   const bool inches = t.paper.id.starts_with("US-");

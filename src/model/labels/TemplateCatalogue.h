@@ -26,6 +26,10 @@ std::string defaultTemplateName(bool a4Paper);
 
 int labelsPerSheet(const LabelTemplate& t);
 
+// The paper as a message names it: its name, or the size of a paper of its own
+// ("169.3 x 200 mm"), which its template calls Other.
+std::string paperText(const Paper& paper);
+
 // One line of the list: brand and part, description, labels a sheet, label size, paper.
 std::string describeTemplate(const LabelTemplate& t);
 

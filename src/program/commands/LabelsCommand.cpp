@@ -197,7 +197,7 @@ int runLabelsCommand(const std::vector<std::string>& words, const CommandContext
   CommandPrinterPorts ports(context, to, printer);
   const std::string destination = ports.destination(portNumber(settings.printerPort));
   if (!labels::pclPaperCode(sheet.paper) && !isRenderingDestination(destination))
-    throw CommandFailure("the labels of " + labels::templateName(sheet) + " are on " + sheet.paper.name +
+    throw CommandFailure("the labels of " + labels::templateName(sheet) + " are on " + labels::paperText(sheet.paper) +
                          " paper, which a PCL printer cannot be told to take (only US Letter, A4 and US Legal): "
                          "print them to pdf:FILE, png:FILE or print:QUEUE with --to");
 

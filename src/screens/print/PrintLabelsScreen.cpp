@@ -58,7 +58,7 @@ std::string templateText(const LabelsSession& session) {
   if (!session.sheet) return session.name + " is not a template here";
   const labels::LabelTemplate& t = *session.sheet;
   std::string text = labels::templateName(t) + ", " + t.description + ", " + std::to_string(labels::labelsPerSheet(t)) +
-                     " a sheet, " + t.paper.name;
+                     " a sheet, " + labels::paperText(t.paper);
   return text.substr(0, 80 - 30 + 1);  // to the last column
 }
 
@@ -181,7 +181,7 @@ void printLabels(app::RunState& state, LabelsSession& session) {
     }
     if (session.sheet) {
       const std::string paper =
-          "Its paper, " + session.sheet->paper.name + ", is not one a PCL printer takes (only US Letter, A4, Legal):";
+          "Its paper, " + labels::paperText(session.sheet->paper) + ", is not one a PCL printer takes (only US Letter, A4, Legal):";
       app::put(s, 20, 1, Colour::Title, paper.substr(0, platform::ScreenCols));
       app::put(s, 21, 1, Colour::Title, "send it to a pdf:, png: or print: port (Configure, Select Printer Port).");
     }

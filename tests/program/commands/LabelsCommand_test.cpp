@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"copies_101", {"--copies", "101"}, 2, {"--copies takes a number from 1 to 100"}},
         RefusalCase{"sort_word", {"--sort", "city"}, 2, {"--sort takes list, name or zip"}},
         RefusalCase{"paper_of_its_own", {"--template-file", kFixtures + "/installed/fixture-templates.xml",
-                                          "--template", "Acme Big 300"}, 1, {"Other paper", "only US Letter, A4", "print them to pdf:FILE"}},
+                                          "--template", "Acme Big 300"}, 1, {"are on 169.3 x 200 mm paper", "only US Letter, A4", "print them to pdf:FILE"}},
         RefusalCase{"unusable", {"--template-file", kFixtures + "/installed/fixture-templates.xml", "--template",
                                  "Acme ROLL"}, 1, {"cannot take an address: it has no Layout"}}),
     [](const auto& info) { return std::string(info.param.label); });
