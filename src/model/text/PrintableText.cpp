@@ -1,5 +1,7 @@
 #include "model/text/PrintableText.h"
 
+#include <algorithm>
+
 namespace markat::app {
 
 std::string printableText(std::string_view text) {
@@ -11,6 +13,18 @@ std::string printableText(std::string_view text) {
                     static_cast<unsigned char>(text[i + 1]) <= 0x9F;
     if (c1) ++i;
     out += byte < 0x20 || byte == 0x7F || c1 ? '?' : text[i];
+  }
+  return out;
+}
+
+std::string printableLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    out += printableText(text.substr(from, end - from));
+    if (end < text.size()) out += '\n';
+    from = end + 1;
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "model/text/PrintableText.h"
 #include "program/commands/CommandArguments.h"
 
 namespace markat::app {
@@ -50,8 +51,8 @@ std::optional<int> runCommand(const std::vector<std::string>& words, const Comma
                    std::string(command.usage).c_str(), help.options.c_str());
       return 0;
     } catch (const UsageError& error) {
-      std::fprintf(context.err, "markat %s: %s (markat %s --help shows how)\n", name.c_str(), error.what(),
-                   name.c_str());
+      std::fprintf(context.err, "markat %s: %s (markat %s --help shows how)\n", name.c_str(),
+                   printableLines(error.what()).c_str(), name.c_str());
       return 2;
     } catch (const OutputClosed&) {
       // The reader has what it wanted: quietly and with 0, as when all of a small output
@@ -61,7 +62,7 @@ std::optional<int> runCommand(const std::vector<std::string>& words, const Comma
       std::fprintf(context.err, "markat %s: not enough memory to finish\n", name.c_str());
       return 1;
     } catch (const std::exception& error) {
-      std::fprintf(context.err, "markat %s: %s\n", name.c_str(), error.what());
+      std::fprintf(context.err, "markat %s: %s\n", name.c_str(), printableLines(error.what()).c_str());
       return 1;
     }
   }

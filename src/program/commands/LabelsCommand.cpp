@@ -12,6 +12,7 @@
 #include "model/settings/PortsFile.h"
 #include "model/settings/Settings.h"
 #include "model/text/Counted.h"
+#include "model/text/PrintableText.h"
 #include "program/commands/ChosenRecords.h"
 #include "program/commands/CommandBarcodes.h"
 #include "program/commands/CommandArguments.h"
@@ -84,7 +85,7 @@ int listTemplates(const CommandContext& context, const CommandArguments& args) {
   labels::TemplateLoading loading = loadedTemplates(context, args);
   std::string lines;
   for (const labels::LabelTemplate* t : labels::matchingTemplates(loading.database, text))
-    lines += labels::describeTemplate(*t) + "\n";
+    lines += printableText(labels::describeTemplate(*t)) + "\n";
   writeAll(context.out, lines);
   return 0;
 }

@@ -15,5 +15,13 @@ TEST(PrinterSafeText, BlanksControlBytesAndDelAndKeepsEveryOtherByte) {
   }
 }
 
+// A message of several lines keeps its line ends; ESC, BEL, CR and C1 controls inside
+// them would be obeyed by the terminal and show as '?'.
+TEST(PrintableLines, KeepsLineEndsAndShowsEveryOtherControl) {
+  EXPECT_EQ(printableLines("fault on sheet 2\ngo on with --start 1\n"), "fault on sheet 2\ngo on with --start 1\n");
+  EXPECT_EQ(printableLines("\x1b]2;X\x07\r\nname \xc2\x9b" "2J"), "?]2;X??\nname ?2J");
+  EXPECT_EQ(printableLines(""), "");
+}
+
 }  // namespace
 }  // namespace markat::app

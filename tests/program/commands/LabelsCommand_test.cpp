@@ -284,6 +284,7 @@ TEST_P(LabelsRefusals, SayWhyAndPrintNothing) {
   CommandResult result = labelsIn(dir, words);
   EXPECT_EQ(result.status, c.status) << result.err;
   for (const std::string& part : c.said) EXPECT_TRUE(holds(result.err, part)) << result.err;
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << "a terminal command reached stderr";
   EXPECT_FALSE(::access(dir.file("out.prn").c_str(), F_OK) == 0);
 }
 
@@ -291,6 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, LabelsRefusals,
     testing::Values(
         RefusalCase{"unknown_template", {"--template", "Avery 99999"}, 2, {"no label template \"Avery 99999\"", "nearest: Avery"}},
+        RefusalCase{"unknown_template_holding_terminal_commands", {"--template", "\x1b]2;X\x07" "Avery 99999"}, 2,
+                    {"no label template \"?]2;X?Avery 99999\""}},
         RefusalCase{"start_past_the_sheet", {"--start", "31"}, 2, {"--start 31: a sheet of Avery 5160 has 30 labels"}},
         RefusalCase{"start_zero", {"--start", "0"}, 2, {"--start takes a number from 1 on, not \"0\""}},
         RefusalCase{"start_not_a_number", {"--start", "7x"}, 2, {"--start takes a number from 1 on, not \"7x\""}},
