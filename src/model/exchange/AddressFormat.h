@@ -17,6 +17,10 @@ struct AddressFormat {
   std::string_view upper;     // the letters of the fields written in upper case
   std::string_view language;  // BCP 47, or empty where the data names none
   std::string_view postcode;  // the pattern of a postcode (ECMAScript), or empty
+  // The country whose post delivers it as one of its own regions, this code the region's
+  // (US for Puerto Rico, Guam, the other territories and the freely associated states the
+  // USPS serves by ZIP), or empty.
+  std::string_view regionOf;
 };
 
 // The format of a country code (any case); nullptr for a code the data lacks.

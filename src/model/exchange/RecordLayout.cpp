@@ -251,6 +251,28 @@ void keepLocalityTheFormatLacks(const AddressFormat& format, AddressParts& parts
   kinds.push_back(StreetPart::Street);
 }
 
+// A place that another country's post serves as one of its regions (Puerto Rico, Guam:
+// the USPS's) has its code as the region, in its own format as in that country's; a
+// region text that names something else (an island, a state of Micronesia) goes under
+// the street. A region that spells such a place out ("Puerto Rico") is its code too.
+void placeCodeAsRegion(const AddressFormat& place, const AddressFormat& format, const std::string& countryText,
+                       const std::string& region, AddressParts& parts, std::vector<StreetPart>& kinds) {
+  // A code needs no look-up; the place's English name is the data's.
+  const AddressFormat* named = region.size() > 2 ? findAddressFormatByName(region) : nullptr;
+  if (named && named->regionOf == format.code) {
+    parts.region = Cp437Text{std::string(named->code)};
+    return;
+  }
+  if (place.regionOf.empty()) return;
+  const bool namesPlace = region.empty() || named == &place || app::equalsIgnoringAsciiCase(region, place.code) ||
+                          app::equalsIgnoringAsciiCase(region, countryText);
+  if (!namesPlace) {
+    parts.streets.push_back(std::move(parts.region));
+    kinds.push_back(StreetPart::Street);
+  }
+  parts.region = Cp437Text{std::string(place.code)};
+}
+
 std::string takenKind(const PostalAddress& address) {
   if (address.preference > 0) return "the preferred";
   if (address.work) return "the work";
@@ -473,7 +495,8 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   // them left out (they are joined to fit, as lines of an extended address are); a last
   // line that names a country is its country.
   PostalAddress fromLabel;
-  if (!hasFields(*address)) {
+  const bool fromItsLabel = !hasFields(*address);
+  if (fromItsLabel) {
     fromLabel = *address;
     fromLabel.streetLines = formattedLines(*address);
     fromLabel.poBoxLines = 0;
@@ -488,10 +511,15 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   const std::string countryText = cleanedText(address->country);
   const AddressFormat* country =
       countryText.empty() ? sender : countryOf(countryText, *sender, fileLanguages, transliterator);
-  const AddressFormat& format = country ? *country : *sender;
-  // Then the country's language as the data names it, else its likely one as ICU knows it.
+  const AddressFormat& place = country ? *country : *sender;
+  // A place the sender's post serves as one of its regions (Puerto Rico from the US) is
+  // domestic mail, in the sender's format, with no country line: the USPS wants it so, and
+  // a bar code finds its ZIP. The place's own format is for mail from abroad.
+  const bool senderRegion = place.regionOf == sender->code;
+  const AddressFormat& format = senderRegion ? *sender : place;
+  // Then the place's language as the data names it, else its likely one as ICU knows it.
   const std::string countryLanguage =
-      !format.language.empty() ? std::string(format.language) : "und-" + std::string(format.code);
+      !place.language.empty() ? std::string(place.language) : "und-" + std::string(place.code);
   const std::string language = languageList({fileLanguages, countryLanguage});
   auto convert = [&](std::string_view utf8) { return converted(utf8, transliterator, language); };
 
@@ -514,6 +542,7 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
   parts.locality = convert(address->locality);
   parts.region = convert(address->region);
   parts.postcode = convert(address->postcode);
+  if (!fromItsLabel) placeCodeAsRegion(place, format, countryText, cleanedText(address->region), parts, kinds);
   keepLocalityTheFormatLacks(format, parts, kinds);
 
   std::optional<FormattedLine> countryLine;
@@ -522,7 +551,7 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
     countryLine = FormattedLine{text.text, text.transliterated};
     remarks.push_back({"unknown country",
                        "unknown country \"" + countryText + "\": laid out as an address of " + std::string(sender->code)});
-  } else if (country != sender) {
+  } else if (country != sender && !senderRegion) {
     countryLine = FormattedLine{platform::toCp437(country->name)};
   }
 
@@ -538,15 +567,19 @@ std::optional<LaidOutRecord> layOutContact(const Contact& contact, Transliterato
         transliterator.countryCode(text, languageList({language, "und-" + std::string(sender->code)}));
     return code && *code == country->code;
   };
-  if (auto given = formattedAddress(*address, format, parts, namesCountry, convert, countryLine)) {
+  std::optional<std::vector<FormattedLine>> given;
+  // A place made domestic is laid out from its fields, its code among them: the text that
+  // came with it is written for mail from abroad.
+  if (!senderRegion || fromItsLabel) given = formattedAddress(*address, format, parts, namesCountry, convert, countryLine);
+  if (given) {
     lines = std::move(*given);
   } else {
     lines = withinFiveLines(format, parts, kinds, countryLine.has_value(), remarks);
     fitLocality(format, parts, lines);
     if (countryLine) lines.push_back(*countryLine);
   }
-  // Only a US address may end in what POSTNET reads as a ZIP code.
-  if (!countryLine && format.code != "US" && !lines.empty() && !postnet::scanLineForZip(lines.back().text).empty()) {
+  // Only an address the USPS delivers may end in what POSTNET reads as a ZIP code.
+  if (!countryLine && format.code != "US" && format.regionOf != "US" && !lines.empty() && !postnet::scanLineForZip(lines.back().text).empty()) {
     if (lines.size() == 5) joinLastTwo(lines);
     lines.push_back(FormattedLine{platform::toCp437(format.name)});
   }

@@ -54,7 +54,11 @@ std::string contactName(const Contact& contact);
 // English or in any language ICU knows, the file's first; an unknown one is laid out as the sender's, keeps
 // its text as the last line and is remarked). An address outside the sender's country
 // ends with that country's English name; a domestic one gets it too when its last line
-// would end in 5 or 9 digits, which only a US address may end in (its ZIP). The address's
+// would end in 5 or 9 digits, which only an address the USPS delivers may end in (its
+// ZIP). A place the sender's post serves as one of its regions (Puerto Rico, Guam and the
+// other places the USPS serves by ZIP, from a US sender) is laid out as the sender's
+// domestic mail, from its fields, with its code as the region; such a place has its code
+// as the region from abroad too. The address's
 // own formatted text is taken as it stands when its lines fit (not when it is only its
 // fields a line each, the locality apart from the postcode that the format joins), its
 // country line by the same rule. The company goes only with a work address (or the one address of a contact

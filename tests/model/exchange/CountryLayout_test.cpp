@@ -21,6 +21,7 @@ struct CountryCase {
   std::string expected;  // shown(): lines joined by " | "
   std::string adr;       // the fields a vCard export gives back: street;locality;region;postcode;country
   std::string sender = "US";
+  bool usTerritory = false;  // a place the USPS delivers as US mail (Puerto Rico, Guam, ...)
 };
 
 void PrintTo(const CountryCase& c, std::ostream* os) { *os << c.label; }
@@ -59,7 +60,7 @@ TEST_P(CountryFormat, LeavesABarCodeOnlyToADomesticUsAddress) {
   std::string digits;
   for (char ch : c.postcode)
     if (ch >= '0' && ch <= '9') digits += ch;
-  const bool domesticUs = c.sender == "US" && (c.country.empty() || c.country == "USA");
+  const bool domesticUs = c.sender == "US" && (c.country.empty() || c.country == "USA" || c.usTerritory);
   EXPECT_EQ(postnet::findAddressZip(lines), domesticUs ? digits : "") << test::shown(lines);
 }
 
@@ -151,7 +152,45 @@ INSTANTIATE_TEST_SUITE_P(
         // line; the two lines above it are joined to make room.
         CountryCase{"kr_from_korea", {"1 Sejong-daero"}, "Jongno-gu", "Seoul", "03187", "",
                     "Ann Lee | 1 Sejong-daero | Jongno-gu | Seoul, 03187 | SOUTH KOREA",
-                    "1 Sejong-daero;Jongno-gu;Seoul;03187;SOUTH KOREA", "KR"}),
+                    "1 Sejong-daero;Jongno-gu;Seoul;03187;SOUTH KOREA", "KR"},
+        // The places the USPS serves by ZIP are US mail from the US: the place's code as
+        // the state, no country line, so that the bar code finds the ZIP.
+        CountryCase{"pr_by_its_name", {"1 Calle Fortaleza"}, "San Juan", "", "00907", "Puerto Rico",
+                    "Ann Lee | 1 Calle Fortaleza | SAN JUAN, PR 00907", "1 Calle Fortaleza;SAN JUAN;PR;00907;", "US", true},
+        CountryCase{"pr_by_its_french_name_with_its_region", {"1 Calle Fortaleza"}, "San Juan", "Puerto Rico", "00907",
+                    "Porto Rico", "Ann Lee | 1 Calle Fortaleza | SAN JUAN, PR 00907",
+                    "1 Calle Fortaleza;SAN JUAN;PR;00907;", "US", true},
+        CountryCase{"gu_whose_format_has_no_state", {"1 Marine Corps Dr"}, "Hagatna", "", "96910", "GU",
+                    "Ann Lee | 1 Marine Corps Dr | HAGATNA, GU 96910", "1 Marine Corps Dr;HAGATNA;GU;96910;", "US", true},
+        CountryCase{"vi_by_its_spanish_name", {"1 Main St"}, "Charlotte Amalie", "", "00802", "Islas Vírgenes de EE. UU.",
+                    "Ann Lee | 1 Main St | CHARLOTTE AMALIE, VI 00802", "1 Main St;CHARLOTTE AMALIE;VI;00802;", "US", true},
+        CountryCase{"as", {"PO Box 1"}, "Pago Pago", "AS", "96799", "American Samoa",
+                    "Ann Lee | PO Box 1 | PAGO PAGO, AS 96799", "PO Box 1;PAGO PAGO;AS;96799;", "US", true},
+        CountryCase{"mp", {"PO Box 10"}, "Saipan", "", "96950", "MP",
+                    "Ann Lee | PO Box 10 | SAIPAN, MP 96950", "PO Box 10;SAIPAN;MP;96950;", "US", true},
+        CountryCase{"mh", {"PO Box 2"}, "Majuro", "", "96960", "Marshall Islands",
+                    "Ann Lee | PO Box 2 | MAJURO, MH 96960", "PO Box 2;MAJURO;MH;96960;", "US", true},
+        // A state of Micronesia in the region goes above the city line the USPS reads.
+        CountryCase{"fm_with_its_state", {"PO Box 3"}, "Kolonia", "Pohnpei", "96941", "Micronesia",
+                    "Ann Lee | PO Box 3 | Pohnpei | KOLONIA, FM 96941", "PO Box 3/Pohnpei;KOLONIA;FM;96941;", "US", true},
+        CountryCase{"pw", {"PO Box 4"}, "Koror", "", "96940", "Palau", "Ann Lee | PO Box 4 | KOROR, PW 96940",
+                    "PO Box 4;KOROR;PW;96940;", "US", true},
+        CountryCase{"us_with_a_territory_for_its_state", {"1 Calle Fortaleza"}, "San Juan", "PR", "00907-1234", "US",
+                    "Ann Lee | 1 Calle Fortaleza | SAN JUAN, PR 00907-1234", "1 Calle Fortaleza;SAN JUAN;PR;00907-1234;",
+                    "US", true},
+        CountryCase{"us_with_a_territory_spelled_out", {"1 Calle Fortaleza"}, "San Juan", "Puerto Rico", "00907", "",
+                    "Ann Lee | 1 Calle Fortaleza | SAN JUAN, PR 00907", "1 Calle Fortaleza;SAN JUAN;PR;00907;"},
+        // Military post is a US region of its own.
+        CountryCase{"apo", {"Unit 2050 Box 4190"}, "APO", "AE", "09096", "",
+                    "Ann Lee | Unit 2050 Box 4190 | APO, AE 09096", "Unit 2050 Box 4190;APO;AE;09096;"},
+        // From abroad the place is a country of its own, in its own format, its code as the
+        // state where that format has one.
+        CountryCase{"pr_from_germany", {"1 Calle Fortaleza"}, "San Juan", "", "00907", "Puerto Rico",
+                    "ANN LEE | 1 CALLE FORTALEZA | SAN JUAN PR 00907 | PUERTO RICO",
+                    "1 CALLE FORTALEZA;SAN JUAN;;00907;PUERTO RICO", "DE"},
+        CountryCase{"vi_from_germany", {"1 Main St"}, "Charlotte Amalie", "", "00802", "VI",
+                    "ANN LEE | 1 MAIN ST | CHARLOTTE AMALIE VI 00802 | VIRGIN ISLANDS (U.S.)",
+                    "1 MAIN ST;CHARLOTTE AMALIE;VI;00802;VIRGIN ISLANDS (U.S.)", "DE"}),
     [](const auto& info) { return markat::test::caseLabel({info.param.label}); });
 
 struct AdrCase {

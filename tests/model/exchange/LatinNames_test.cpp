@@ -158,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                  card("FN:Tim Cook\r\nORG:Apple Inc.\r\nADR;TYPE=work;LABEL=\"Tim Cook\\nApple Inc.\\n1 Apple Park Way\\nCupertino, CA "
                       "95014\":;;1 Apple Park Way;Cupertino;CA;95014;\r\n"),
                  "Tim Cook | Apple Inc. | 1 Apple Park Way | Cupertino, CA 95014", {}},
+        // A place the USPS serves by ZIP is US mail from the US: its label, written for mail
+        // from abroad, gives way to its fields with its code as the state; a label alone
+        // loses its country line.
+        FileCase{"territory_label_gives_way_to_its_fields",
+                 card("FN:Ann Lee\r\nADR;LABEL=\"1 Calle Fortaleza\\nSan Juan 00907\\nPuerto Rico\":;;1 Calle Fortaleza;"
+                      "San Juan;;00907;Puerto Rico\r\n"),
+                 "Ann Lee | 1 Calle Fortaleza | SAN JUAN, PR 00907", {}},
+        FileCase{"territory_label_alone",
+                 card("FN:Ann Lee\r\nADR;LABEL=\"1 Calle Fortaleza\\nSan Juan PR 00907\\nPuerto Rico\":;;;;;;\r\n"),
+                 "Ann Lee | 1 Calle Fortaleza | San Juan PR 00907", {}},
         FileCase{"formatted_that_does_not_fit_gives_way_to_the_fields",
                  card("FN:Ann Lee\r\nADR;LABEL=\"1 Main Street, Building Nineteen West, Floor 3\\nSeattle WA 98101\":;;1 Main St;"
                       "Seattle;WA;98101;\r\n"),
