@@ -182,7 +182,10 @@ Match matchLine(std::string_view formatLine, std::string_view text, const Addres
     if (found.score < 0 || (!postcode.empty() && !isPostcode(postcode) && !matchesPostcodePattern(format, postcode)) ||
         (present < static_cast<int>(fields.size()) && postcode.empty()))
       continue;
-    found.score += present * 4096;
+    // A postcode of the country's pattern first ("D02 X285", not region D02 and postcode
+    // X285), then the parse that finds more fields.
+    const bool ofThePattern = !postcode.empty() && matchesPostcodePattern(format, postcode);
+    found.score += (ofThePattern ? 1 << 16 : 0) + present * 4096;
     if (found.score > best.score) best = std::move(found);
   }
   return best;

@@ -5,7 +5,9 @@
 #include <unicode/locdspnm.h>
 #include <unicode/locid.h>
 #include <unicode/uloc.h>
+#include <unicode/udata.h>
 #include <unicode/uniset.h>
+#include <unicode/ures.h>
 
 namespace markat::exchange {
 namespace {
@@ -44,6 +46,39 @@ std::string languageOf(const std::string& tag) {
   if (U_FAILURE(status)) return {};
   locale.addLikelySubtags(status);
   return U_FAILURE(status) ? std::string() : std::string(locale.getLanguage());
+}
+
+// Whether ICU names regions in a language, not falling back on its default one's names.
+bool namesRegionsIn(const std::string& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::LocalUResourceBundlePointer names(
+      ures_open(U_ICUDATA_NAME U_TREE_SEPARATOR_STRING "region", locale.c_str(), &status));
+  return U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING;
+}
+
+// The languages ICU's territory data has as official in a region, nationally or de facto
+// (Irish and English for Ireland), that it names regions in, as tags ("sr-Latn"); none for
+// a region it lacks.
+std::vector<std::string> officialLanguages(const char* region) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::LocalUResourceBundlePointer data(ures_openDirect(nullptr, "supplementalData", &status));
+  icu::LocalUResourceBundlePointer territories(ures_getByKey(data.getAlias(), "territoryInfo", nullptr, &status));
+  icu::LocalUResourceBundlePointer languages(ures_getByKey(territories.getAlias(), region, nullptr, &status));
+  std::vector<std::string> official;
+  for (int32_t i = 0; U_SUCCESS(status) && i < ures_getSize(languages.getAlias()); ++i) {
+    UErrorCode each = U_ZERO_ERROR;
+    icu::LocalUResourceBundlePointer language(ures_getByIndex(languages.getAlias(), i, nullptr, &each));
+    icu::LocalUResourceBundlePointer said(ures_getByKey(language.getAlias(), "officialStatus", nullptr, &each));
+    int32_t length = 0;
+    const UChar* text = ures_getString(said.getAlias(), &length, &each);
+    if (U_FAILURE(each)) continue;
+    const icu::UnicodeString statusText(text, length);
+    std::string tag = ures_getKey(language.getAlias());
+    if ((statusText != u"official" && statusText != u"de_facto_official") || !namesRegionsIn(tag)) continue;
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    official.push_back(std::move(tag));
+  }
+  return official;
 }
 
 }  // namespace
@@ -160,18 +195,33 @@ const IcuTextTransform::CountryNames& IcuTextTransform::countryNames(const std::
   return countryNames_.emplace(language, std::move(names)).first->second;
 }
 
+// English, then the languages of the tags in turn, each once: a tag's language, and for a
+// region alone ("und-IE") its likely language, then those official there (Irish: "Éire").
+const std::vector<std::string>& IcuTextTransform::searchLanguages(const std::string& tags) {
+  auto known = searchLanguages_.find(tags);
+  if (known != searchLanguages_.end()) return known->second;
+  std::vector<std::string> languages{"en"};
+  auto add = [&](std::string language) {
+    if (!language.empty() && std::find(languages.begin(), languages.end(), language) == languages.end())
+      languages.push_back(std::move(language));
+  };
+  for (std::size_t at = 0; at < tags.size();) {
+    const std::size_t end = std::min(tags.find(' ', at), tags.size());
+    const std::string tag = tags.substr(at, end - at);
+    at = end + 1;
+    add(languageOf(tag));
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+    if (U_SUCCESS(status) && std::string_view(locale.getLanguage()).empty() && *locale.getCountry())
+      for (std::string& official : officialLanguages(locale.getCountry())) add(std::move(official));
+  }
+  return searchLanguages_.emplace(tags, std::move(languages)).first->second;
+}
+
 std::optional<std::string> IcuTextTransform::countryCode(std::string_view name, std::string_view languages) {
   if (std::string code = alpha2Of(name); !code.empty()) return code;
   icu::UnicodeString wanted = fromUtf8(name);
-  std::string tags = "en " + std::string(languages);
-  std::vector<std::string> tried;
-  for (std::size_t at = 0; at < tags.size();) {
-    std::size_t end = tags.find(' ', at);
-    if (end == std::string::npos) end = tags.size();
-    std::string language = languageOf(tags.substr(at, end - at));
-    at = end + 1;
-    if (language.empty() || std::find(tried.begin(), tried.end(), language) != tried.end()) continue;
-    tried.push_back(language);
+  for (const std::string& language : searchLanguages(std::string(languages))) {
     for (const auto& [code, countryName] : countryNames(language)) {
       UErrorCode status = U_ZERO_ERROR;
       if (collator_->compare(wanted, countryName, status) == UCOL_EQUAL && U_SUCCESS(status)) return code;

@@ -33,12 +33,14 @@ class IcuTextTransform : public TextTransform {
   icu::Transliterator* systemOf(const std::string& tag);
   icu::Transliterator* system(const std::string& key, const std::string& id);
   const CountryNames& countryNames(const std::string& language);
+  const std::vector<std::string>& searchLanguages(const std::string& tags);
 
   std::vector<std::unique_ptr<icu::Transliterator>> steps_;  // after the romanisation
   // Each system once, by language; and the one chosen for each list of languages asked for.
   std::map<std::string, std::unique_ptr<icu::Transliterator>> systems_;
   std::map<std::string, icu::Transliterator*> chosen_;
   std::map<std::string, CountryNames> countryNames_;
+  std::map<std::string, std::vector<std::string>> searchLanguages_;  // by the tags asked for
   std::unique_ptr<icu::Collator> collator_;
 };
 

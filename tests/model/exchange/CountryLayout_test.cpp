@@ -99,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Ann Lee | Hauptstraße 5 | 50667 KÖLN | GERMANY", "Hauptstraße 5;KÖLN;;50667;GERMANY"},
         CountryCase{"de_by_its_own_name", {"Hauptstraße 5"}, "Köln", "", "50667", "Deutschland",
                     "Ann Lee | Hauptstraße 5 | 50667 KÖLN | GERMANY", "Hauptstraße 5;KÖLN;;50667;GERMANY"},
+        // Names in a country's official languages beyond its likely one.
+        // A postcode of the country's pattern is read back whole, not as a region and a postcode.
+        CountryCase{"ie_by_its_irish_name", {"1 Sráid Grafton"}, "Baile Átha Cliath", "", "D02 X285", "Éire",
+                    "Ann Lee | 1 Sráid Grafton | BAILE ATHA CLIATH | D02 X285 | IRELAND",
+                    "1 Sráid Grafton;BAILE ATHA CLIATH;;D02 X285;IRELAND"},
+        CountryCase{"lu_by_its_luxembourgish_name", {"1 Rue du Marché"}, "Luxembourg", "", "1111", "Lëtzebuerg",
+                    "Ann Lee | 1 Rue du Marché | L-1111 LUXEMBOURG | LUXEMBOURG", "1 Rue du Marché;LUXEMBOURG;;1111;LUXEMBOURG"},
         CountryCase{"fr", {"20 Rue de Rivoli"}, "Paris", "", "75004", "France",
                     "Ann Lee | 20 Rue de Rivoli | 75004 PARIS | FRANCE", "20 Rue de Rivoli;PARIS;;75004;FRANCE"},
         CountryCase{"es", {"Calle Mayor 1"}, "Madrid", "Madrid", "28013", "ES",
