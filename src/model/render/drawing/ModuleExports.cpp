@@ -11,24 +11,29 @@
 using namespace markat::render;
 using drawing::fail;
 
+namespace {
+
+// A measure that fails gives 0 for every text: nothing may escape into the program.
+void measuredOrNothing(void (*measure)(const markat_render_text_v1*, size_t, double*),
+                       const markat_render_text_v1* texts, size_t count, double* results) {
+  if (!results) return;
+  try {
+    measure(texts, count, results);
+  } catch (...) {
+    for (size_t i = 0; i < count; ++i) results[i] = 0;
+  }
+}
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) void markat_render_measure_v2(const markat_render_text_v1* texts,
                                                                                 size_t count, double* widths_in) {
-  if (!widths_in) return;
-  try {
-    drawing::measureTexts(texts, count, widths_in);
-  } catch (...) {
-    for (size_t i = 0; i < count; ++i) widths_in[i] = 0;
-  }
+  measuredOrNothing(drawing::measureTexts, texts, count, widths_in);
 }
 
 extern "C" __attribute__((visibility("default"))) void markat_render_ink_depth_v1(const markat_render_text_v1* texts,
                                                                                   size_t count, double* depths_in) {
-  if (!depths_in) return;
-  try {
-    drawing::measureInkDepths(texts, count, depths_in);
-  } catch (...) {
-    for (size_t i = 0; i < count; ++i) depths_in[i] = 0;
-  }
+  measuredOrNothing(drawing::measureInkDepths, texts, count, depths_in);
 }
 
 extern "C" __attribute__((visibility("default"))) void markat_render_to_file_v4(
